@@ -131,28 +131,14 @@ class CalvornWholeGameFrontEndTest : public WholeGameTest {
     const Gui::GuiScriptManager::ScriptGlobals* global = TheGui().GetScriptManager().FindGlobal("fe_state");
     return global && global->param.GetType() == Gui::GYParam::kInt ? global->param.GetInt() : -1;
   }
-  // Sends the front end one of its commands, as a menu entry does.
-  void Command(const char* name) { Command("FE", name); }
-  void Command(const char* owner, const char* name) {
-    Gui::SlotBase* slot = TheGui().GetEventManager().FindSlot(owner, name);
-    ASSERT_NE(slot, nullptr) << name;
-    Gui::MessageEmpty message;
-    Gui::AsSlot<Gui::MessageEmpty>(slot)->Invoke(message);
-  }
-  // The same with a row of a list.
+  // Sends the front end a row of one of its lists, as a list entry does
+  // (the sample's pages have no list of display modes or languages).
   void Command(const char* owner, const char* name, std::int32_t row) {
     Gui::SlotBase* slot = TheGui().GetEventManager().FindSlot(owner, name);
     ASSERT_NE(slot, nullptr) << name;
     Gui::MessageInt message;
     message.value = row;
     Gui::AsSlot<Gui::MessageInt>(slot)->Invoke(message);
-  }
-  // The same with a switch.
-  void Command(const char* owner, const char* name, bool on) {
-    Gui::SlotBase* slot = TheGui().GetEventManager().FindSlot(owner, name);
-    ASSERT_NE(slot, nullptr) << name;
-    Gui::MessageBool message(on);
-    Gui::AsSlot<Gui::MessageBool>(slot)->Invoke(message);
   }
   // The player switches to another program and back in play (the pause key
   // has no binding until the controls page gives it one): the game pauses
@@ -187,10 +173,17 @@ class CalvornWholeGameFrontEndTest : public WholeGameTest {
     if (!text || !text->GetTextRender()) return u"?";
     return std::u16string(text->GetTextRender()->GetText());
   }
+  // The player opens the options page with the pause menu's button.
   void ShowTheOptionsPage() {
-    TheGui().FindLayer(SampleInstallBuilder::kOptionsLayer)->Show();
-    ASSERT_EQ(QyFatalTextOf([&] { ASSERT_TRUE(run->Frames(2)); }), "") << desktop.debugText();
+    ASSERT_EQ(QyFatalTextOf([&] {
+                ASSERT_TRUE(run->ClickControl(SampleInstallBuilder::kPauseOptions));
+                ASSERT_TRUE(run->Frames(10));  // the page fades in
+              }),
+              "")
+        << desktop.debugText();
   }
+  // The player clicks a control of the page shown.
+  void Click(const char* control) { ASSERT_TRUE(run->ClickControl(control)) << control; }
   static std::string TagOf(const QyNodeBase* node) {
     const auto* scene = dynamic_cast<const QySgNode*>(node);
     const QyDefNode* definition = scene ? scene->GetDefinition() : nullptr;
@@ -455,10 +448,11 @@ TEST_F(CalvornWholeGameFrontEndTest, ADisplayModeChosenOnTheOptionsPageIsApplied
   }
   ASSERT_GE(chosen, 0);
   const QyDisplayModeRecord mode = windows.GetDisplayModes()[modes[static_cast<std::size_t>(chosen)]];
+  ShowTheOptionsPage();
   desktop.recordingGpu().ClearCalls();
   ASSERT_EQ(QyFatalTextOf([&] {
               Command("FE_Gfx", "ChangeRes", chosen);
-              Command("FE_Gfx", "Apply");
+              Click(SampleInstallBuilder::kOptionsApply);
               ASSERT_TRUE(run->Frames(3));
             }),
             "")
@@ -494,11 +488,12 @@ TEST_F(CalvornWholeGameFrontEndTest, OverAWorkingAmbientConnectionTheOptionsSwit
   ASSERT_NE(menus, nullptr);
 
   // Off, applied: the output stops.
+  ShowTheOptionsPage();
   ASSERT_EQ(QyFatalTextOf([&] {
-              Command("FE_Gfx", "ToggleAMBX", false);
+              Click(SampleInstallBuilder::kOptionsAmbx);
               ASSERT_TRUE(run->Frames(1));
               EXPECT_EQ(ambient.IsEnabled(), 1u) << "not before Apply";
-              Command("FE_Gfx", "Apply");
+              Click(SampleInstallBuilder::kOptionsApply);
               ASSERT_TRUE(run->Frames(3));
             }),
             "")
@@ -507,8 +502,8 @@ TEST_F(CalvornWholeGameFrontEndTest, OverAWorkingAmbientConnectionTheOptionsSwit
   EXPECT_FALSE(gfx.GetAmbxChoice());
   // On again: the output and the menus' ambient script start.
   ASSERT_EQ(QyFatalTextOf([&] {
-              Command("FE_Gfx", "ToggleAMBX", true);
-              Command("FE_Gfx", "Apply");
+              Click(SampleInstallBuilder::kOptionsAmbx);
+              Click(SampleInstallBuilder::kOptionsApply);
               ASSERT_TRUE(run->Frames(3));
             }),
             "")
@@ -527,11 +522,12 @@ TEST_F(CalvornWholeGameFrontEndTest,
   // The sample's second language and the subtitles switched, then applied
   // on the page.
   constexpr std::int32_t kSpanish = SampleInstallBuilder::kSecondLanguage;
+  ShowTheOptionsPage();
   ASSERT_EQ(QyFatalTextOf([&] {
               Command("FE_Gfx", "ChangeLanguage", kSpanish);
-              Command("FE_Text", "ToggleSubtitles");
+              Click(SampleInstallBuilder::kOptionsSubtitles);
               EXPECT_EQ(XQPlatform::FindPlatform()->GetLanguage(), 0);  // not before "Apply"
-              Command("FE_Gfx", "Apply");
+              Click(SampleInstallBuilder::kOptionsApply);
               ASSERT_TRUE(run->Frames(3));
             }),
             "")

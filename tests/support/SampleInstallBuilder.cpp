@@ -749,7 +749,8 @@ void SampleInstallBuilder::AddFrontEndLayers(ScreenFileWriter& screen) const {
   }
   // The pause menu's page: a button for each list's page, right of them.
   screen.OpenLayer(kPauseLayer).Leaf("LayerVisible", "0");
-  for (const auto& [button, y] : {std::pair{kPauseSave, 300}, std::pair{kPauseLoad, 340}}) {
+  for (const auto& [button, y] :
+       {std::pair{kPauseSave, 300}, std::pair{kPauseLoad, 340}, std::pair{kPauseOptions, 380}}) {
     screen.OpenControl(button, "Button", 750, y, 200, 24).Values("Fonts", {kGuiFont}).Close();
   }
   screen.Close();

@@ -237,6 +237,15 @@ class SampleInstallBuilder {
   static constexpr const char* kOptionsLayer = "FEL_Options_Layer";
   static constexpr const char* kOptionsResolution = "FE_Options_Resolution";
   static constexpr const char* kOptionsLanguage = "FE_Options_Language";
+  /// The options page's controls: "Apply" ("FE_Gfx"."Apply"), the subtitles
+  /// switch ("FE_Text"."ToggleSubtitles") and the ambient-device box, a
+  /// check box set by "FE_Gfx"."SetAMBX" whose click sends
+  /// "FE_Gfx"."ToggleAMBX". The pause menu's "Options" button shows the
+  /// page.
+  static constexpr const char* kOptionsApply = "FE_Options_Apply";
+  static constexpr const char* kOptionsSubtitles = "FE_Options_Subtitles";
+  static constexpr const char* kOptionsAmbx = "FE_Options_Ambx";
+  static constexpr const char* kPauseOptions = "FE_Pause_Options";
   /// The menus' sounds, in the sound callback's order: the workspace
   /// defines each on a short wave file and makes its runtime node
   /// ("menu_hover:0" and so on), which the callback instances.
