@@ -389,18 +389,20 @@ TEST_F(CalvornWholeGameTest, TheHackingPuzzleAScriptStartsIsSolvedInThePlayingGa
   EXPECT_TRUE(puzzle.GetRootLayer()->IsVisible());
   const auto variables = [&]() -> XQStateVariables& { return *logic.GetZORCore()->GetStateVariables(); };
 
-  // The PDA shows the puzzle while the player's own input is off.
-  logic.DisablePlayerInput(true);
+  // The device shows the puzzle, the player's own input off.
   ASSERT_EQ(QyFatalTextOf([&] { Frames(3); }), "");
   EXPECT_EQ(grid->GetState(), ZORHackingGrid::STATE_PLAYING);
   EXPECT_GT(grid->GetElapsed(), 0.0f);
-  // One right click turns the mirror onto the end cell.
+  // One right click on the mirror turns it onto the end cell.
   ZORHackingGridEntry* mirror = grid->GetHolder(3, 0)->GetEntry();
   ASSERT_NE(mirror, nullptr);
   auto* picture = dynamic_cast<Gui::DraggableControl*>(mirror->GetControl());
   ASSERT_NE(picture, nullptr);
-  picture->OnRightReleased();
-  ASSERT_EQ(QyFatalTextOf([&] { Frames(2); }), "");
+  ASSERT_EQ(QyFatalTextOf([&] {
+              ASSERT_TRUE(run->MoveMouseOntoControl(*picture));
+              ASSERT_TRUE(run->Click(1));
+            }),
+            "");
   EXPECT_EQ(grid->GetState(), ZORHackingGrid::STATE_COMPLETE);
   EXPECT_EQ(variables().GetInteger("global", "hacking_done"), 0) << "the script waits while the result shows";
   ASSERT_EQ(QyFatalTextOf([&] { Frames(160); }), "") << desktop.debugText();
@@ -409,7 +411,6 @@ TEST_F(CalvornWholeGameTest, TheHackingPuzzleAScriptStartsIsSolvedInThePlayingGa
   EXPECT_EQ(variables().GetInteger("global", "hacking_done"), 1)
       << "the script went on once the puzzle was over";
   EXPECT_FLOAT_EQ(puzzle.GetRootLayer()->GetTargetAlpha(), 0.0f) << "and hid it";
-  logic.DisablePlayerInput(false);
 }
 
 // The program's own run without a display: the platform keeps no records of

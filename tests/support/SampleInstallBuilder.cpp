@@ -312,9 +312,11 @@ HackingLayoutWriter SampleInstallBuilder::HackingLayout() {
 }
 
 SampleInstallBuilder& SampleInstallBuilder::StartHackingFromChapter() {
-  // The chapter's event manager loads the layout, plays it until it is over,
-  // notes that in "global.hacking_done", then waits.
+  // The chapter's event manager opens the hand-held device (which takes
+  // the player's own input away), loads the layout, plays it until it is
+  // over, notes that in "global.hacking_done", then waits.
   const std::vector<unsigned char> code = ScriptAssembler()
+                                              .Call(0x4105, 0)
                                               .Op(106)
                                               .String(kHackingLayout)
                                               .Call(0x40DF, 1)

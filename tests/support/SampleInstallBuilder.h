@@ -353,9 +353,10 @@ class SampleInstallBuilder {
   /// at (3, 0) that one right click turns to send the beam down, and the
   /// end at (3, 2); 120 seconds.
   static HackingLayoutWriter HackingLayout();
-  /// The chapter's event manager loads the sample layout and plays it
-  /// ("a_hacking_puzzle_load", "a_hacking_puzzle_play"); once the puzzle is
-  /// over it sets "global.hacking_done" to 1.
+  /// The chapter's event manager opens the hand-held device, loads the
+  /// sample layout and plays it ("a_pda_open", "a_hacking_puzzle_load",
+  /// "a_hacking_puzzle_play"); once the puzzle is over it sets
+  /// "global.hacking_done" to 1.
   SampleInstallBuilder& StartHackingFromChapter();
   /// The location tag across the floor the chapter's walk ends at ("LOCT_"
   /// and this name), at `kWalkEnd` (x, y, z).

@@ -290,10 +290,20 @@ bool WholeGameRun::MoveMouseOntoControl(const char* name) {
   return MoveMouseOntoControl(name, control->GetSize().x / 2, control->GetSize().y / 2);
 }
 
+bool WholeGameRun::MoveMouseOntoControl(Gui::Control& control) {
+  return MoveMouseOntoControl(control, control.GetSize().x / 2, control.GetSize().y / 2);
+}
+
 bool WholeGameRun::MoveMouseOntoControl(const char* name, float x, float y) {
   Gui::Gui* gui = IsRunning() ? Game().GetGui() : nullptr;
   Gui::Control* control = gui ? gui->FindControl(name) : nullptr;
-  if (!control) return false;
+  return control && MoveMouseOntoControl(*control, x, y);
+}
+
+bool WholeGameRun::MoveMouseOntoControl(Gui::Control& target, float x, float y) {
+  Gui::Gui* gui = IsRunning() ? Game().GetGui() : nullptr;
+  if (!gui) return false;
+  Gui::Control* control = &target;
   // A player looks where the control is drawn. A layer that scales its
   // controls' places lays them out in the screen file's units, which the
   // window stretches; one that does not, in the mouse space's units, which

@@ -16,6 +16,9 @@
 #include "xq/logic/XQProcess.h"
 
 class QyJovApp;
+namespace Gui {
+class Control;
+}
 class ZORApplicationPC;
 
 /// Runs the program as its main body does, on a platform, in the current
@@ -77,6 +80,8 @@ class WholeGameRun : private QyAppPassHook {
   /// The same onto the point (x, y) from the control's top-left corner, in
   /// the units it is laid out in.
   bool MoveMouseOntoControl(const char* name, float x, float y);
+  /// The same for a control the test found (one without a name of its own).
+  bool MoveMouseOntoControl(Gui::Control& control);
   /// The mouse moves onto the control, then a click there; false when the
   /// control is missing, not hovered, or the run has ended.
   bool ClickControl(const char* name, std::uint32_t button = 0);
@@ -130,6 +135,8 @@ class WholeGameRun : private QyAppPassHook {
   // Into the loop until it stands before a pass it may not make, or ended;
   // a fatal report of the loop thrown again here.
   void Resume();
+  // Moves the mouse onto (x, y) of the control, from its top-left corner.
+  bool MoveMouseOntoControl(Gui::Control& control, float x, float y);
   // Takes down what the run had brought up when a fatal report unwound it.
   void TakeDownAfterFailure();
 
