@@ -83,15 +83,6 @@ class CalvornWholeGameFrontEndTest : public WholeGameTest {
       StartSample("-audio=off -window");
     });
   }
-  // Runs frames until `done` holds, at most `limit`; the frames run.
-  int FramesUntil(const std::function<bool()>& done, int limit) {
-    int count = 0;
-    while (count < limit && !done()) {
-      if (!run->Frames(1)) break;
-      ++count;
-    }
-    return count;
-  }
   // A key held for one frame, as a player presses it.
   void PressAKey() {
     run->SetKey(platform::hid::kSpace, true);
@@ -113,15 +104,6 @@ class CalvornWholeGameFrontEndTest : public WholeGameTest {
     ASSERT_EQ(Game().GetState(), ZOR_APP_STATE_FRONT_END);
   }
 
-  // The player opens a list's page with the pause menu's button and
-  // chooses the list's first row.
-  void ChooseFirstRow(const char* button, const char* list) {
-    ASSERT_TRUE(run->ClickControl(button));
-    ASSERT_TRUE(run->Frames(10));  // the page fades in
-    const float rowHeight = List(list).GetRowHeight();
-    ASSERT_TRUE(run->MoveMouseOntoControl(list, List(list).GetSize().x / 2, rowHeight / 2));
-    ASSERT_TRUE(run->Click());
-  }
   // The player clicks the main menu's "New game" entry.
   void ClickNewGame() { ASSERT_TRUE(run->ClickControl(SampleInstallBuilder::kMainMenuNewGame)); }
   ZORFrontEndManager& FrontEnd() { return *Game().GetFrontEndManager(); }
@@ -139,16 +121,6 @@ class CalvornWholeGameFrontEndTest : public WholeGameTest {
     Gui::MessageInt message;
     message.value = row;
     Gui::AsSlot<Gui::MessageInt>(slot)->Invoke(message);
-  }
-  // The player switches to another program and back in play (the pause key
-  // has no binding until the controls page gives it one): the game pauses
-  // into its menu.
-  void Pause() {
-    ASSERT_TRUE(run->SwitchAwayAndBack());
-    FramesUntil([&] { return Game().GetState() == ZOR_APP_STATE_FRONT_END; }, 30);
-    ASSERT_TRUE(run->Frames(2));
-    ASSERT_EQ(Game().GetState(), ZOR_APP_STATE_FRONT_END);
-    ASSERT_EQ(FrontEnd().GetMode(), ZOR_FE_MODE_PAUSE);
   }
   // Starts in play and pauses into the menu.
   void PauseInPlay() {

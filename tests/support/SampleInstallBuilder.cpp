@@ -751,8 +751,8 @@ void SampleInstallBuilder::AddFrontEndLayers(ScreenFileWriter& screen) const {
   }
   // The pause menu's page: a button for each list's page, right of them.
   screen.OpenLayer(kPauseLayer).Leaf("LayerVisible", "0");
-  for (const auto& [button, y] :
-       {std::pair{kPauseSave, 300}, std::pair{kPauseLoad, 340}, std::pair{kPauseOptions, 380}}) {
+  for (const auto& [button, y] : {std::pair{kPauseSave, 300}, std::pair{kPauseLoad, 340},
+                                  std::pair{kPauseOptions, 380}, std::pair{kPauseResume, 420}}) {
     screen.OpenControl(button, "Button", 750, y, 200, 24).Values("Fonts", {kGuiFont}).Close();
   }
   screen.Close();
@@ -797,6 +797,7 @@ void SampleInstallBuilder::AddFrontEndEvents(ScreenFileWriter& screen) const {
   link(kPauseSave, "left_released", loads, "HideLayer");
   link(kPauseLoad, "left_released", loads, "ShowLayer");
   link(kPauseLoad, "left_released", saves, "HideLayer");
+  link(kPauseResume, "left_released", "FE", "ReturnToGame");
   link(kSaveListControl, "OnSelectRow", "FE_LoadSave", "SaveGame");
   link(kLoadListControl, "OnSelectRow", "FE_LoadSave", "LoadGame");
   // The extras' levels reach the level select.

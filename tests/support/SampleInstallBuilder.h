@@ -197,6 +197,8 @@ class SampleInstallBuilder {
   static constexpr const char* kPauseLayer = "FEL_Pause_Layer";
   static constexpr const char* kPauseSave = "FE_Pause_Save";
   static constexpr const char* kPauseLoad = "FE_Pause_Load";
+  /// The pause menu's "Resume" button ("FE"."ReturnToGame").
+  static constexpr const char* kPauseResume = "FE_Pause_Resume";
   /// The scene behind the menus: the workspace's package gives an area
   /// tagged "fe_scene" and a camera tagged "fe_scene_camera"; the workspace
   /// instances them under these names.

@@ -5,6 +5,9 @@
 #endif
 
 #include "game/app/ZORApplicationPC.h"
+#include "game/frontend/ZORFrontEndManager.h"
+#include "game/frontend/ZORSaveLoadList.h"
+#include "gui/Gui.h"
 #include "tests/support/GlTestDevice.h"
 #include "tests/support/ThrowingFatalReporter.h"
 
@@ -46,6 +49,50 @@ Gui::Gui& WholeGameTest::TheGui() {
 void WholeGameTest::StartInPlay(int count) {
   sample.AddFrontEnd();
   ASSERT_EQ(StartAndRun(count), "") << desktop.debugText();
+  ASSERT_EQ(Game().GetState(), ZOR_APP_STATE_IN_GAME);
+}
+
+int WholeGameTest::FramesUntil(const std::function<bool()>& done, int limit) {
+  int count = 0;
+  while (count < limit && !done()) {
+    if (!run->Frames(1)) break;
+    ++count;
+  }
+  return count;
+}
+
+void WholeGameTest::Pause() {
+  ASSERT_TRUE(run->SwitchAwayAndBack());
+  FramesUntil([&] { return Game().GetState() == ZOR_APP_STATE_FRONT_END; }, 30);
+  ASSERT_TRUE(run->Frames(2));
+  ASSERT_EQ(Game().GetState(), ZOR_APP_STATE_FRONT_END);
+  ASSERT_EQ(Game().GetFrontEndManager()->GetMode(), ZOR_FE_MODE_PAUSE);
+}
+
+void WholeGameTest::ChooseFirstRow(const char* button, const char* list) {
+  ASSERT_TRUE(run->ClickControl(button)) << button;
+  ASSERT_TRUE(run->Frames(10));  // the page fades in
+  auto* rows = dynamic_cast<ZORSaveLoadList*>(TheGui().FindControl(list));
+  ASSERT_NE(rows, nullptr) << list;
+  ASSERT_TRUE(run->MoveMouseOntoControl(list, rows->GetSize().x / 2, rows->GetRowHeight() / 2)) << list;
+  ASSERT_TRUE(run->Click());
+}
+
+void WholeGameTest::SaveFromThePauseMenu() {
+  ASSERT_NO_FATAL_FAILURE(Pause());
+  ASSERT_NO_FATAL_FAILURE(
+      ChooseFirstRow(SampleInstallBuilder::kPauseSave, SampleInstallBuilder::kSaveListControl));
+  ASSERT_TRUE(run->Frames(2));
+  ASSERT_TRUE(run->ClickControl(SampleInstallBuilder::kPauseResume));
+  FramesUntil([&] { return Game().GetState() == ZOR_APP_STATE_IN_GAME; }, 30);
+  ASSERT_EQ(Game().GetState(), ZOR_APP_STATE_IN_GAME);
+}
+
+void WholeGameTest::LoadFromThePauseMenu() {
+  ASSERT_NO_FATAL_FAILURE(Pause());
+  ASSERT_NO_FATAL_FAILURE(
+      ChooseFirstRow(SampleInstallBuilder::kPauseLoad, SampleInstallBuilder::kLoadListControl));
+  FramesUntil([&] { return Game().GetState() == ZOR_APP_STATE_IN_GAME; }, 30);
   ASSERT_EQ(Game().GetState(), ZOR_APP_STATE_IN_GAME);
 }
 

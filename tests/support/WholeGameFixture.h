@@ -48,6 +48,23 @@ class WholeGameTest : public ::testing::Test {
   /// Runs `count` more frames; a failure of the test, with the platform's
   /// debug output, when one is refused or makes a fatal report.
   void Frames(int count);
+  /// Runs frames until `done` holds, at most `limit`; the frames run.
+  int FramesUntil(const std::function<bool()>& done, int limit);
+  /// The player switches to another program and back in play (the pause
+  /// key has no binding until the controls page gives it one): the game
+  /// pauses into its menu. The sample needs its front end.
+  void Pause();
+  /// In the pause menu, the player opens a list's page with the menu's
+  /// button and chooses the list's first row (`kPauseSave` with
+  /// `kSaveListControl` saves into a new slot, `kPauseLoad` with
+  /// `kLoadListControl` loads the latest save).
+  void ChooseFirstRow(const char* button, const char* list);
+  /// The player saves into a new slot from the pause menu and goes back
+  /// to the game: in play again on return.
+  void SaveFromThePauseMenu();
+  /// The player loads the latest save from the pause menu: in play again on
+  /// return.
+  void LoadFromThePauseMenu();
   bool IsStarted() const { return run && run->IsStarted(); }
   ZORApplicationPC& Game() { return run->Game(); }
   Gui::Gui& TheGui();
