@@ -742,6 +742,7 @@ void SampleInstallBuilder::AddFrontEndLayers(ScreenFileWriter& screen) const {
   screen.OpenLayer(kMainMenuLayer).Leaf("LayerVisible", "0");
   screen.OpenControl(kMainMenuNewGame, "Button", 400, 300, 200, 24);
   screen.Values("Fonts", {kGuiFont}).Open("ValueIn").Link("Text", "\"S(S_NEW_GAME)\"").Close().Close();
+  screen.OpenControl(kMainMenuLoad, "Button", 400, 340, 200, 24).Values("Fonts", {kGuiFont}).Close();
   screen.Close();
   // The load and save pages, each a list of the saved games.
   for (const char* list : {kLoadListControl, kSaveListControl}) {
@@ -751,8 +752,9 @@ void SampleInstallBuilder::AddFrontEndLayers(ScreenFileWriter& screen) const {
   }
   // The pause menu's page: a button for each list's page, right of them.
   screen.OpenLayer(kPauseLayer).Leaf("LayerVisible", "0");
-  for (const auto& [button, y] : {std::pair{kPauseSave, 300}, std::pair{kPauseLoad, 340},
-                                  std::pair{kPauseOptions, 380}, std::pair{kPauseResume, 420}}) {
+  for (const auto& [button, y] :
+       {std::pair{kPauseSave, 300}, std::pair{kPauseLoad, 340}, std::pair{kPauseOptions, 380},
+        std::pair{kPauseResume, 420}, std::pair{kPauseQuitToMain, 460}, std::pair{kPauseQuit, 500}}) {
     screen.OpenControl(button, "Button", 750, y, 200, 24).Values("Fonts", {kGuiFont}).Close();
   }
   screen.Close();
@@ -797,7 +799,13 @@ void SampleInstallBuilder::AddFrontEndEvents(ScreenFileWriter& screen) const {
   link(kPauseSave, "left_released", loads, "HideLayer");
   link(kPauseLoad, "left_released", loads, "ShowLayer");
   link(kPauseLoad, "left_released", saves, "HideLayer");
+  // Each opening of the menus starts without a list's page.
+  link("FE", "HideMenu", saves, "HideLayer");
+  link("FE", "HideMenu", loads, "HideLayer");
   link(kPauseResume, "left_released", "FE", "ReturnToGame");
+  link(kPauseQuitToMain, "left_released", "FE", "QuitToMain");
+  link(kPauseQuit, "left_released", "FE", "GotoQuit");
+  link(kMainMenuLoad, "left_released", loads, "ShowLayer");
   link(kSaveListControl, "OnSelectRow", "FE_LoadSave", "SaveGame");
   link(kLoadListControl, "OnSelectRow", "FE_LoadSave", "LoadGame");
   // The extras' levels reach the level select.

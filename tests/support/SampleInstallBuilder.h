@@ -197,8 +197,13 @@ class SampleInstallBuilder {
   static constexpr const char* kPauseLayer = "FEL_Pause_Layer";
   static constexpr const char* kPauseSave = "FE_Pause_Save";
   static constexpr const char* kPauseLoad = "FE_Pause_Load";
-  /// The pause menu's "Resume" button ("FE"."ReturnToGame").
+  /// The pause menu's "Resume" button ("FE"."ReturnToGame"), its "Quit to
+  /// main menu" ("FE"."QuitToMain") and its "Quit" ("FE"."GotoQuit").
   static constexpr const char* kPauseResume = "FE_Pause_Resume";
+  static constexpr const char* kPauseQuitToMain = "FE_Pause_QuitToMain";
+  static constexpr const char* kPauseQuit = "FE_Pause_Quit";
+  /// The main menu's "Load" button, which shows the load list's page.
+  static constexpr const char* kMainMenuLoad = "FE_Main_Load";
   /// The scene behind the menus: the workspace's package gives an area
   /// tagged "fe_scene" and a camera tagged "fe_scene_camera"; the workspace
   /// instances them under these names.
