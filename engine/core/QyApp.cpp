@@ -396,6 +396,10 @@ int QyApp::Run() {
     m_bStartFailed = true;
   } else {
     while (m_uiRunState == QY_RUNSTATE_RUNNING || m_uiRunState == QY_RUNSTATE_MINIMISED) {
+      if (m_pPassHook && !m_pPassHook->BeforePass(*this)) {
+        m_uiRunState = QY_RUNSTATE_STOP;
+        break;
+      }
       const float start = clock.GetTime();
       Update();
       if (m_uiRunState == QY_RUNSTATE_RUNNING) {

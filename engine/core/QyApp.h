@@ -10,6 +10,7 @@
 #include "engine/core/QyAppBase.h"
 #include "engine/core/QyNodePtr.h"
 
+class QyApp;
 class QyAppMessageCallback;
 class QyClassDesc;
 class QyDefNode;
@@ -31,6 +32,17 @@ enum : std::uint32_t {
   QY_RUNSTATE_MINIMISED = 5,
   /// The run has ended.
   QY_RUNSTATE_FINISHED = 6,
+};
+
+/// Told at the start of each pass of the run loop, before the pass's
+/// update: a test drives the program's own loop through it (moves its clock,
+/// gives its input, checks between frames).
+class QyAppPassHook {
+ public:
+  virtual ~QyAppPassHook() = default;
+  /// False ends the loop before the pass, as a stop request does; the run's
+  /// shutdown follows.
+  virtual bool BeforePass(QyApp& app) = 0;
 };
 
 /// The one application object. Its constructor names it "Insert Application
@@ -98,6 +110,9 @@ class QyApp : public QyAppBase {
   /// Asked whether a system close request may proceed; not owned.
   void SetMessageCallback(QyAppMessageCallback* callback) { m_pMessageCallback = callback; }
   QyAppMessageCallback* GetMessageCallback() const { return m_pMessageCallback; }
+
+  /// The hook told before each pass of `Run`'s loop; null for none. Not owned.
+  void SetPassHook(QyAppPassHook* hook) { m_pPassHook = hook; }
 
   std::uint32_t GetRunState() const { return m_uiRunState; }
   /// Ends the frame loop after the current frame (run state "stop").
@@ -228,6 +243,7 @@ class QyApp : public QyAppBase {
   QyString m_strDataDirectory;
   QyString m_strScreenshotFolder;
   QyAppMessageCallback* m_pMessageCallback = nullptr;
+  QyAppPassHook* m_pPassHook = nullptr;
   QyNodePtr m_ptrViewerRoot;
   std::uint32_t m_uiViewerMode = 0;
   QyString m_strFileToView;

@@ -236,6 +236,29 @@ TEST_F(QyAppRunTest, EscapeStopsOnlyWhileAllowedAndQuitAlwaysStops) {
   EXPECT_EQ(app.GetPreviousRunState(), QY_RUNSTATE_STOP);
 }
 
+TEST_F(QyAppRunTest, ThePassHookComesBeforeEachUpdateAndItsNoEndsTheRunThroughTheShutdown) {
+  struct Hook : QyAppPassHook {
+    std::vector<std::string>* log;
+    int calls = 0;
+    bool BeforePass(QyApp& app) override {
+      EXPECT_EQ(app.GetRunState(), QY_RUNSTATE_RUNNING);
+      log->push_back("Hook");
+      return ++calls < 3;
+    }
+  } hook;
+  std::vector<std::string> order;
+  hook.log = &order;
+  app.onPass = [&](int) { order.emplace_back("Update"); };
+  app.SetPassHook(&hook);
+  EXPECT_EQ(Run(), 1);
+  EXPECT_EQ(order, (std::vector<std::string>{"Hook", "Update", "Hook", "Update", "Hook"}));
+  EXPECT_EQ(app.Passes(), 2);
+  EXPECT_FALSE(app.HasStartFailed());
+  EXPECT_EQ(app.GetRunState(), QY_RUNSTATE_FINISHED);
+  EXPECT_EQ(app.GetPreviousRunState(), QY_RUNSTATE_STOP);
+  EXPECT_EQ(Entries("GameShutdown").size(), 1u);
+}
+
 TEST_F(QyAppRunTest, ShutdownRunsInTheDocumentedOrder) {
   RecordingManager low("Low", -700, &log);
   RecordingManager high("High", -500, &log);

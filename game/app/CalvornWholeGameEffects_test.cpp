@@ -347,9 +347,10 @@ TEST_F(CalvornWholeGameEffectsGlTest, TheFlashAndTheBoltTheChapterTriggersShowIn
   float flashAge = 0.0f;
   const std::string fatal =
       Run(SampleInstallBuilder().AddEffects().TriggerEffectsFromChapter(), [&](WholeGameRun& run) {
-        // This platform's clock is the real one: frames run until the flash
-        // has run a few frames (its picture is drawn a frame after its
-        // update), less than a second of its two, then until it is over.
+        // Each pass moves the clock by a thirtieth of a second: frames run
+        // until the flash has run a few frames (its picture is drawn a frame
+        // after its update), less than a second of its two, then until it
+        // is over.
         QySgNode* found = nullptr;
         for (int i = 0; i < 100 && !found; ++i) {
           run.Frames(1);

@@ -71,9 +71,6 @@
 
 namespace {
 
-// The game's key code of Escape.
-constexpr std::int32_t kEscapeKeyCode = 1;
-
 // The program started on the sample with its front end, without a place to
 // start at, in a folder of its own.
 class CalvornWholeGameFrontEndTest : public WholeGameTest {
@@ -85,15 +82,6 @@ class CalvornWholeGameFrontEndTest : public WholeGameTest {
       sample.AddFrontEnd();
       StartSample("-audio=off -window");
     });
-  }
-  // Runs frames until `done` holds, at most `limit`; the frames run.
-  int FramesUntil(const std::function<bool()>& done, int limit) {
-    int count = 0;
-    while (count < limit && !done()) {
-      if (!run->Frames(1)) break;
-      ++count;
-    }
-    return count;
   }
   // A key held for one frame, as a player presses it.
   void PressAKey() {
@@ -116,6 +104,8 @@ class CalvornWholeGameFrontEndTest : public WholeGameTest {
     ASSERT_EQ(Game().GetState(), ZOR_APP_STATE_FRONT_END);
   }
 
+  // The player clicks the main menu's "New game" entry.
+  void ClickNewGame() { ASSERT_TRUE(run->ClickControl(SampleInstallBuilder::kMainMenuNewGame)); }
   ZORFrontEndManager& FrontEnd() { return *Game().GetFrontEndManager(); }
   ZORLogoManager& Logos() { return *Game().GetLogoManager(); }
   // The front end's state variable (-1 when missing or not an integer).
@@ -123,40 +113,14 @@ class CalvornWholeGameFrontEndTest : public WholeGameTest {
     const Gui::GuiScriptManager::ScriptGlobals* global = TheGui().GetScriptManager().FindGlobal("fe_state");
     return global && global->param.GetType() == Gui::GYParam::kInt ? global->param.GetInt() : -1;
   }
-  // Sends the front end one of its commands, as a menu entry does.
-  void Command(const char* name) { Command("FE", name); }
-  void Command(const char* owner, const char* name) {
-    Gui::SlotBase* slot = TheGui().GetEventManager().FindSlot(owner, name);
-    ASSERT_NE(slot, nullptr) << name;
-    Gui::MessageEmpty message;
-    Gui::AsSlot<Gui::MessageEmpty>(slot)->Invoke(message);
-  }
-  // The same with a row of a list.
+  // Sends the front end a row of one of its lists, as a list entry does
+  // (the sample's pages have no list of display modes or languages).
   void Command(const char* owner, const char* name, std::int32_t row) {
     Gui::SlotBase* slot = TheGui().GetEventManager().FindSlot(owner, name);
     ASSERT_NE(slot, nullptr) << name;
     Gui::MessageInt message;
     message.value = row;
     Gui::AsSlot<Gui::MessageInt>(slot)->Invoke(message);
-  }
-  // The same with a switch.
-  void Command(const char* owner, const char* name, bool on) {
-    Gui::SlotBase* slot = TheGui().GetEventManager().FindSlot(owner, name);
-    ASSERT_NE(slot, nullptr) << name;
-    Gui::MessageBool message(on);
-    Gui::AsSlot<Gui::MessageBool>(slot)->Invoke(message);
-  }
-  // The player presses the pause key (bound to Escape, as on the controls
-  // page): the game pauses into its menu.
-  void Pause() {
-    ASSERT_TRUE(
-        Game().FindInputController()->SetKeyForInput(ZORInputControllerPC::KEY_PAUSE, kEscapeKeyCode));
-    run->SetKey(platform::hid::kEscape, true);
-    FramesUntil([&] { return Game().GetState() == ZOR_APP_STATE_FRONT_END; }, 30);
-    run->SetKey(platform::hid::kEscape, false);
-    ASSERT_TRUE(run->Frames(2));
-    ASSERT_EQ(Game().GetState(), ZOR_APP_STATE_FRONT_END);
-    ASSERT_EQ(FrontEnd().GetMode(), ZOR_FE_MODE_PAUSE);
   }
   // Starts in play and pauses into the menu.
   void PauseInPlay() {
@@ -181,10 +145,17 @@ class CalvornWholeGameFrontEndTest : public WholeGameTest {
     if (!text || !text->GetTextRender()) return u"?";
     return std::u16string(text->GetTextRender()->GetText());
   }
+  // The player opens the options page with the pause menu's button.
   void ShowTheOptionsPage() {
-    TheGui().FindLayer(SampleInstallBuilder::kOptionsLayer)->Show();
-    ASSERT_EQ(QyFatalTextOf([&] { ASSERT_TRUE(run->Frames(2)); }), "") << desktop.debugText();
+    ASSERT_EQ(QyFatalTextOf([&] {
+                ASSERT_TRUE(run->ClickControl(SampleInstallBuilder::kPauseOptions));
+                ASSERT_TRUE(run->Frames(10));  // the page fades in
+              }),
+              "")
+        << desktop.debugText();
   }
+  // The player clicks a control of the page shown.
+  void Click(const char* control) { ASSERT_TRUE(run->ClickControl(control)) << control; }
   static std::string TagOf(const QyNodeBase* node) {
     const auto* scene = dynamic_cast<const QySgNode*>(node);
     const QyDefNode* definition = scene ? scene->GetDefinition() : nullptr;
@@ -342,10 +313,14 @@ TEST_F(CalvornWholeGameFrontEndTest, TheExtrasPageListsTheLevelFilesLevelsByName
 
 TEST_F(CalvornWholeGameFrontEndTest, NewGameStartsTheSamplesChapterHalfASecondLaterAndHidesTheFrontEnd) {
   ReachTheMainMenu();
-  // Twice in the countdown: one start.
-  Command("GotoNewGame");
-  Command("GotoNewGame");
-  ASSERT_EQ(QyFatalTextOf([&] { ASSERT_TRUE(run->Frames(5)); }), "") << desktop.debugText();
+  // Clicked, and clicked again in the countdown: one start.
+  ASSERT_EQ(QyFatalTextOf([&] {
+              ClickNewGame();
+              ASSERT_TRUE(run->Click());
+              ASSERT_TRUE(run->Frames(3));
+            }),
+            "")
+      << desktop.debugText();
   EXPECT_EQ(Game().GetState(), ZOR_APP_STATE_FRONT_END);
   ASSERT_EQ(QyFatalTextOf([&] {
               FramesUntil([&] { return Game().GetState() == ZOR_APP_STATE_IN_GAME; }, 30);
@@ -353,7 +328,7 @@ TEST_F(CalvornWholeGameFrontEndTest, NewGameStartsTheSamplesChapterHalfASecondLa
             }),
             "")
       << desktop.debugText();
-  ASSERT_EQ(Game().GetState(), ZOR_APP_STATE_IN_GAME);
+  ASSERT_EQ(Game().GetState(), ZOR_APP_STATE_IN_GAME) << desktop.debugText();
   EXPECT_EQ(FrontEnd().GetMode(), ZOR_FE_MODE_GAME);
   EXPECT_EQ(Game().GetLogic()->GetZORCore()->GetSetName(), SampleInstallBuilder::kSet);
   // The player stands at its tag in the set; the menus and their scene are
@@ -379,10 +354,11 @@ TEST_F(CalvornWholeGameFrontEndTest, AGameSavedFromThePauseMenuIsListedAndLoadsB
   ASSERT_NE(player, nullptr);
   const XQVector3 saved = player->GetLocalTransform().pos;
 
-  // Saved as a new game from the pause menu.
+  // Saved as a new game from the pause menu: its save page, the list's
+  // first row.
   ASSERT_EQ(QyFatalTextOf([&] {
               Pause();
-              Command("FE_LoadSave", "SaveGame", -1);
+              ChooseFirstRow(SampleInstallBuilder::kPauseSave, SampleInstallBuilder::kSaveListControl);
               ASSERT_TRUE(run->Frames(2));
             }),
             "")
@@ -414,8 +390,8 @@ TEST_F(CalvornWholeGameFrontEndTest, AGameSavedFromThePauseMenuIsListedAndLoadsB
   player->SetLocalTransform(moved, 0);
   bool playing = false;
   ASSERT_EQ(QyFatalTextOf([&] {
-              Command("FE_LoadSave", "LoadGame", 0);
-              ASSERT_TRUE(run->Frames(5));
+              ChooseFirstRow(SampleInstallBuilder::kPauseLoad, SampleInstallBuilder::kLoadListControl);
+              ASSERT_TRUE(run->Frames(3));
               EXPECT_EQ(Game().GetState(), ZOR_APP_STATE_FRONT_END);
               FramesUntil([&] { return playing = Game().GetState() == ZOR_APP_STATE_IN_GAME; }, 30);
               ASSERT_TRUE(run->Frames(2));
@@ -444,10 +420,11 @@ TEST_F(CalvornWholeGameFrontEndTest, ADisplayModeChosenOnTheOptionsPageIsApplied
   }
   ASSERT_GE(chosen, 0);
   const QyDisplayModeRecord mode = windows.GetDisplayModes()[modes[static_cast<std::size_t>(chosen)]];
+  ShowTheOptionsPage();
   desktop.recordingGpu().ClearCalls();
   ASSERT_EQ(QyFatalTextOf([&] {
               Command("FE_Gfx", "ChangeRes", chosen);
-              Command("FE_Gfx", "Apply");
+              Click(SampleInstallBuilder::kOptionsApply);
               ASSERT_TRUE(run->Frames(3));
             }),
             "")
@@ -483,11 +460,12 @@ TEST_F(CalvornWholeGameFrontEndTest, OverAWorkingAmbientConnectionTheOptionsSwit
   ASSERT_NE(menus, nullptr);
 
   // Off, applied: the output stops.
+  ShowTheOptionsPage();
   ASSERT_EQ(QyFatalTextOf([&] {
-              Command("FE_Gfx", "ToggleAMBX", false);
+              Click(SampleInstallBuilder::kOptionsAmbx);
               ASSERT_TRUE(run->Frames(1));
               EXPECT_EQ(ambient.IsEnabled(), 1u) << "not before Apply";
-              Command("FE_Gfx", "Apply");
+              Click(SampleInstallBuilder::kOptionsApply);
               ASSERT_TRUE(run->Frames(3));
             }),
             "")
@@ -496,8 +474,8 @@ TEST_F(CalvornWholeGameFrontEndTest, OverAWorkingAmbientConnectionTheOptionsSwit
   EXPECT_FALSE(gfx.GetAmbxChoice());
   // On again: the output and the menus' ambient script start.
   ASSERT_EQ(QyFatalTextOf([&] {
-              Command("FE_Gfx", "ToggleAMBX", true);
-              Command("FE_Gfx", "Apply");
+              Click(SampleInstallBuilder::kOptionsAmbx);
+              Click(SampleInstallBuilder::kOptionsApply);
               ASSERT_TRUE(run->Frames(3));
             }),
             "")
@@ -516,11 +494,12 @@ TEST_F(CalvornWholeGameFrontEndTest,
   // The sample's second language and the subtitles switched, then applied
   // on the page.
   constexpr std::int32_t kSpanish = SampleInstallBuilder::kSecondLanguage;
+  ShowTheOptionsPage();
   ASSERT_EQ(QyFatalTextOf([&] {
               Command("FE_Gfx", "ChangeLanguage", kSpanish);
-              Command("FE_Text", "ToggleSubtitles");
+              Click(SampleInstallBuilder::kOptionsSubtitles);
               EXPECT_EQ(XQPlatform::FindPlatform()->GetLanguage(), 0);  // not before "Apply"
-              Command("FE_Gfx", "Apply");
+              Click(SampleInstallBuilder::kOptionsApply);
               ASSERT_TRUE(run->Frames(3));
             }),
             "")

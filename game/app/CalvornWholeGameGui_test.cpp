@@ -183,16 +183,16 @@ TEST_F(CalvornWholeGameGuiTest, TheActionMenusLayerHoldsItsControlLinkedToItsOwn
 }
 
 TEST_F(CalvornWholeGameGuiTest, ACaptionSaidDuringPlayReachesTheSpeechLayersText) {
-  ASSERT_EQ(StartAndRun(3), "") << desktop.debugText();
+  // The chapter's script shows the caption of a sound: the layer fades in
+  // with its text.
+  sample.ShowCaptionFromChapter();
+  ASSERT_EQ(QyFatalTextOf([&] { StartSample(WholeGameStartAtTheSet()); }), "") << desktop.debugText();
   Gui::Gui& gui = TheGui();
   Gui::Layer* layer = gui.FindLayer(SampleInstallBuilder::kSubtitleLayer);
   ASSERT_NE(layer, nullptr);
   EXPECT_FALSE(layer->IsVisible());
   auto* text = dynamic_cast<Gui::Text*>(gui.FindControl(SampleInstallBuilder::kSubtitleControl));
   ASSERT_NE(text, nullptr);
-  // The scripts' caption of a sound: the layer fades in with its text.
-  ZORSpeechLine& line = *Game().GetLogic()->GetSpeechLine();
-  ASSERT_TRUE(line.Say("sfx_subtitle", u"Lo", 1, 10.0f));
   ASSERT_NO_FATAL_FAILURE(Frames(20));
   EXPECT_TRUE(layer->IsVisible());
   ASSERT_NE(text->GetTextRender(), nullptr);

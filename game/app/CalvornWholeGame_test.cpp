@@ -92,24 +92,6 @@ class CalvornWholeGameTest : public WholeGameTest {
   explicit CalvornWholeGameTest(const TestPlatformOptions& options = {}) : WholeGameTest(options) {}
 
   void Frames(int count) { ASSERT_TRUE(run->Frames(count)); }
-  // Saves the game into a new slot file of the saves folder for the slot
-  // named `slot`; `path` is the file's.
-  static void SaveIntoSlot(ZORLogic& logic, const std::u16string& slot, std::string& path) {
-    const std::unique_ptr<XQSaveGameImage> body = ZORWriteSaveGame(logic);
-    ASSERT_NE(body, nullptr);
-    JOVRichSaveGame save;
-    save.SetSaveGame(body.get());
-    ASSERT_TRUE(MakeSaveFilePath(slot, path));
-    ASSERT_EQ(ZORSaveIntoSlot("", path, save), ZORSaveSlotResult::Done);
-  }
-  // Restores the game from the slot file at `path`, without a fatal report.
-  static void LoadSlot(ZORLogic& logic, const std::string& path) {
-    const std::unique_ptr<XQSaveGameImage> loaded = ZORCheckSaveGameFile(path);
-    ASSERT_NE(loaded, nullptr);
-    bool restored = false;
-    ASSERT_EQ(QyFatalTextOf([&] { restored = logic.RestoreGame(loaded.get(), path.c_str(), false); }), "");
-    ASSERT_TRUE(restored);
-  }
 };
 
 TEST(PngWriterTest, ThePictureIsAPngOfStoredBlocksWithItsChecksums) {
@@ -223,19 +205,20 @@ TEST_F(CalvornWholeGameTest, TheSetPlacesItsObjectsCameraLightsAndFloor) {
 }
 
 TEST_F(CalvornWholeGameTest, ThePlayerWalksARoutePlannedOnTheFloorsNavigationMeshToItsEnd) {
+  // The chapter's script sends the player across the floor: the route is
+  // planned on the navigation mesh and walked point by point.
+  sample.WalkThePlayerFromChapter();
+  const float* end = SampleInstallBuilder::kWalkEnd;
+  const XQVector3 target(end[0], end[1], end[2]);
   ASSERT_EQ(StartAndRun(3), "") << desktop.debugText();
   auto* hero = dynamic_cast<ZORActorAgile*>(Game().GetPlayerObject());
   ASSERT_NE(hero, nullptr);
-  // Sent across the floor, as a click on it sends the player: the route is
-  // planned on the navigation mesh and walked point by point.
   const XQVector3 start = hero->GetLocalTransform().pos;
-  const XQVector3 target(6.0f, 0.0f, 6.0f);
   const auto distanceLeft = [&] {
     const XQVector3 at = hero->GetLocalTransform().pos;
     return std::hypot(target.x - at.x, target.z - at.z);
   };
-  hero->RouteTo(target, ZOR_ROUTE_PLAN_PATH, 0.25f * 0.25f);
-  ASSERT_TRUE(hero->HasPath());
+  ASSERT_TRUE(hero->HasPath()) << desktop.debugText();
   // At walking pace (under 1 m/s) the 6.4 m take about 8 s; each second
   // brings the player nearer, and it arrives within 12 s.
   float before = distanceLeft();
@@ -258,13 +241,14 @@ TEST_F(CalvornWholeGameTest, ThePlayerWalksARoutePlannedOnTheFloorsNavigationMes
 TEST_F(CalvornWholeGameTest, AGameSavedIntoASlotLoadsBackItsObjectsPlayerAndVariables) {
   TempDirectory documents;
   desktop.setDocumentsFolder(documents.File("Documents"));
-  ASSERT_EQ(StartAndRun(3), "") << desktop.debugText();
-  ZORLogic& logic = *Game().GetLogic();
-  ZORLogicCore& core = *logic.GetZORCore();
-  // A restore makes the state variables afresh: they are looked up each time.
-  const auto variables = [&]() -> XQStateVariables& { return *core.GetStateVariables(); };
+  ASSERT_NO_FATAL_FAILURE(StartInPlay(3));
+  // A load makes the state variables afresh: they and the core are looked
+  // up each time.
+  const auto theCore = [&]() -> ZORLogicCore& { return *Game().GetLogic()->GetZORCore(); };
+  const auto variables = [&]() -> XQStateVariables& { return *theCore().GetStateVariables(); };
   // Moves an object of the set and changes a state variable.
   const auto change = [&](const char* name, float x, float z, std::int32_t steps) {
+    ZORLogicCore& core = theCore();
     auto* object = dynamic_cast<XQLogicForChaptersForSetsObject*>(
         core.GetLogicObjectById(static_cast<std::uint32_t>(core.FindLogicObjectIdByName(name))));
     ASSERT_NE(object, nullptr);
@@ -274,21 +258,23 @@ TEST_F(CalvornWholeGameTest, AGameSavedIntoASlotLoadsBackItsObjectsPlayerAndVari
     variables().SetValue("global", "sample_steps", XQ_NDT_INTEGER, &steps, XQNDS_NOT_AN_ARRAY, nullptr, true);
   };
   const auto placeOf = [&](const char* name) {
-    return ZORGetObjectOfLogicId(core.FindLogicObjectIdByName(name))->GetLocalTransform().pos;
+    return ZORGetObjectOfLogicId(theCore().FindLogicObjectIdByName(name))->GetLocalTransform().pos;
   };
   change("crate", 6.0f, 6.0f, 7);
   change(SampleInstallBuilder::kPlayer, 2.0f, 3.0f, 7);
 
-  // Saved through the slot files of the saves folder.
-  std::string path;
-  ASSERT_NO_FATAL_FAILURE(SaveIntoSlot(logic, u"whole game", path));
-  EXPECT_EQ(path.rfind(documents.Path(), 0), 0u);  // nothing goes into the data folder
+  // Saved into a new slot from the pause menu, in the saves folder.
+  ASSERT_EQ(QyFatalTextOf([&] { SaveFromThePauseMenu(); }), "") << desktop.debugText();
+  std::size_t files = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(documents.Path()))
+    files += entry.is_regular_file() ? 1 : 0;
+  EXPECT_EQ(files, 1u);  // nothing goes into the data folder
 
-  // Played on, then the slot loaded back.
+  // Played on, then the slot loaded back from the pause menu.
   change("crate", 0.5f, 0.5f, 9);
   change(SampleInstallBuilder::kPlayer, 7.0f, 7.0f, 9);
   ASSERT_EQ(QyFatalTextOf([&] { Frames(3); }), "");
-  ASSERT_NO_FATAL_FAILURE(LoadSlot(logic, path));
+  ASSERT_EQ(QyFatalTextOf([&] { LoadFromThePauseMenu(); }), "") << desktop.debugText();
   ASSERT_EQ(QyFatalTextOf([&] { Frames(5); }), "") << desktop.debugText();
   EXPECT_EQ(Game().GetState(), ZOR_APP_STATE_IN_GAME);
   EXPECT_EQ(variables().GetInteger("global", "sample_steps"), 7);
@@ -302,10 +288,10 @@ TEST_F(CalvornWholeGameTest, AGameSavedIntoASlotLoadsBackItsObjectsPlayerAndVari
   }
 }
 
-TEST_F(CalvornWholeGameTest, ABoxPushedInTheSetStaysPushedAfterASaveAndLoadAndTheCityMapOpens) {
+TEST_F(CalvornWholeGameTest, ABoxPushedInTheSetStaysPushedAfterASaveAndLoad) {
   TempDirectory documents;
   desktop.setDocumentsFolder(documents.File("Documents"));
-  ASSERT_EQ(StartAndRun(3), "") << desktop.debugText();
+  ASSERT_NO_FATAL_FAILURE(StartInPlay(3));
   ZORLogic& logic = *Game().GetLogic();
   const auto puzzleOfSet = [&]() -> ZORBoxPuzzleInstance* {
     auto* objects = dynamic_cast<ZORObjectManagerForSets*>(logic.GetObjectManager());
@@ -322,12 +308,11 @@ TEST_F(CalvornWholeGameTest, ABoxPushedInTheSetStaysPushedAfterASaveAndLoadAndTh
   ASSERT_EQ(puzzle->Push(word, 0.0f), 1);
   puzzle->PlaceBoxes();
   ASSERT_EQ(QyFatalTextOf([&] { Frames(2); }), "");
-  std::string path;
-  ASSERT_NO_FATAL_FAILURE(SaveIntoSlot(logic, u"boxes", path));
+  ASSERT_EQ(QyFatalTextOf([&] { SaveFromThePauseMenu(); }), "") << desktop.debugText();
 
   // Played on: the puzzle is reset; then the slot is loaded back.
   puzzle->Reset();
-  ASSERT_NO_FATAL_FAILURE(LoadSlot(logic, path));
+  ASSERT_EQ(QyFatalTextOf([&] { LoadFromThePauseMenu(); }), "") << desktop.debugText();
   ASSERT_EQ(QyFatalTextOf([&] { Frames(3); }), "") << desktop.debugText();
   puzzle = puzzleOfSet();
   ASSERT_NE(puzzle, nullptr);
@@ -335,7 +320,12 @@ TEST_F(CalvornWholeGameTest, ABoxPushedInTheSetStaysPushedAfterASaveAndLoadAndTh
   EXPECT_EQ(puzzle->GetGridState()[1], 1);
   EXPECT_FLOAT_EQ(puzzle->GetBox(0)->GetLocalTransform().pos.z,
                   SampleInstallBuilder::kBoxGridOrigin[2] + 1.0f);
+}
 
+TEST_F(CalvornWholeGameTest, TheCityMapOpensOnItsLayerAndItsKnownPlaceIsDrawnAndPicked) {
+  // Played for a second first: what the start shows over the set is over.
+  ASSERT_EQ(StartAndRun(30), "") << desktop.debugText();
+  ZORLogic& logic = *Game().GetLogic();
   // The city map opens on its own layer, its model loaded from the sample
   // and drawn in its own window: the board and the one known place, which
   // the pick ray finds; the unknown place is neither drawn nor picked.
@@ -385,18 +375,20 @@ TEST_F(CalvornWholeGameTest, TheHackingPuzzleAScriptStartsIsSolvedInThePlayingGa
   EXPECT_TRUE(puzzle.GetRootLayer()->IsVisible());
   const auto variables = [&]() -> XQStateVariables& { return *logic.GetZORCore()->GetStateVariables(); };
 
-  // The PDA shows the puzzle while the player's own input is off.
-  logic.DisablePlayerInput(true);
+  // The device shows the puzzle, the player's own input off.
   ASSERT_EQ(QyFatalTextOf([&] { Frames(3); }), "");
   EXPECT_EQ(grid->GetState(), ZORHackingGrid::STATE_PLAYING);
   EXPECT_GT(grid->GetElapsed(), 0.0f);
-  // One right click turns the mirror onto the end cell.
+  // One right click on the mirror turns it onto the end cell.
   ZORHackingGridEntry* mirror = grid->GetHolder(3, 0)->GetEntry();
   ASSERT_NE(mirror, nullptr);
   auto* picture = dynamic_cast<Gui::DraggableControl*>(mirror->GetControl());
   ASSERT_NE(picture, nullptr);
-  picture->OnRightReleased();
-  ASSERT_EQ(QyFatalTextOf([&] { Frames(2); }), "");
+  ASSERT_EQ(QyFatalTextOf([&] {
+              ASSERT_TRUE(run->MoveMouseOntoControl(*picture));
+              ASSERT_TRUE(run->Click(1));
+            }),
+            "");
   EXPECT_EQ(grid->GetState(), ZORHackingGrid::STATE_COMPLETE);
   EXPECT_EQ(variables().GetInteger("global", "hacking_done"), 0) << "the script waits while the result shows";
   ASSERT_EQ(QyFatalTextOf([&] { Frames(160); }), "") << desktop.debugText();
@@ -405,7 +397,6 @@ TEST_F(CalvornWholeGameTest, TheHackingPuzzleAScriptStartsIsSolvedInThePlayingGa
   EXPECT_EQ(variables().GetInteger("global", "hacking_done"), 1)
       << "the script went on once the puzzle was over";
   EXPECT_FLOAT_EQ(puzzle.GetRootLayer()->GetTargetAlpha(), 0.0f) << "and hid it";
-  logic.DisablePlayerInput(false);
 }
 
 // The program's own run without a display: the platform keeps no records of

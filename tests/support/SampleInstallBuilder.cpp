@@ -312,9 +312,11 @@ HackingLayoutWriter SampleInstallBuilder::HackingLayout() {
 }
 
 SampleInstallBuilder& SampleInstallBuilder::StartHackingFromChapter() {
-  // The chapter's event manager loads the layout, plays it until it is over,
-  // notes that in "global.hacking_done", then waits.
+  // The chapter's event manager opens the hand-held device (which takes
+  // the player's own input away), loads the layout, plays it until it is
+  // over, notes that in "global.hacking_done", then waits.
   const std::vector<unsigned char> code = ScriptAssembler()
+                                              .Call(0x4105, 0)
                                               .Op(106)
                                               .String(kHackingLayout)
                                               .Call(0x40DF, 1)
@@ -332,11 +334,55 @@ SampleInstallBuilder& SampleInstallBuilder::StartHackingFromChapter() {
   return *this;
 }
 
+SampleInstallBuilder& SampleInstallBuilder::WalkThePlayerFromChapter() {
+  PlacedObject tag;
+  tag.name = kWalkEndTag;
+  tag.x = kWalkEnd[0];
+  tag.z = kWalkEnd[2];
+  m_tags.push_back(tag);
+  AddSet();
+  const std::vector<unsigned char> code = ScriptAssembler()
+                                              .Op(106)
+                                              .String(kPlayer)
+                                              .Op(106)
+                                              .String(kWalkEndTag)
+                                              .Op(101)
+                                              .I32(2)  // walking pace
+                                              .Op(101)
+                                              .F32(0.25f)
+                                              .Call(0x40CA, 4)
+                                              .Call(0x1004, 0)
+                                              .Finish();
+  SetChapterScript(code);
+  return *this;
+}
+
+SampleInstallBuilder& SampleInstallBuilder::ShowCaptionFromChapter() {
+  AddGlobalText(kCaptionNumber, kCaptionText, "");
+  // Subtitles forced on ("a_force_subtitles"), whatever the player's
+  // setting, then the caption.
+  const std::vector<unsigned char> code = ScriptAssembler()
+                                              .Op(101)
+                                              .I32(1)
+                                              .Call(0x4134, 1)
+                                              .Op(101)
+                                              .I32(kCaptionNumber)
+                                              .Op(101)
+                                              .I32(1)
+                                              .Call(0x400D, 2)
+                                              .Call(0x1004, 0)
+                                              .Finish();
+  SetChapterScript(code);
+  return *this;
+}
+
 void SampleInstallBuilder::AddSet() {
   const std::string folder = std::string("./data/") + kSection + "/graphics/sets/" + kSet + "/";
   SetImageBuilder set = SetImageBuilder::Minimal();
-  for (const PlacedObject& placed : m_placed)
-    set.tags.push_back({"LOCT_" + placed.name, placed.x, 0.0f, placed.z, placed.pan, 0.0f, 0.0f});
+  for (const std::vector<PlacedObject>* tags : {&m_placed, &m_tags}) {
+    for (const PlacedObject& placed : *tags)
+      set.tags.push_back({"LOCT_" + placed.name, placed.x, 0.0f, placed.z, placed.pan, 0.0f, 0.0f});
+  }
   // The camera above and behind the floor, looking along +z.
   set.cameras[0].x = kCamera[0];
   set.cameras[0].y = kCamera[1];
@@ -691,11 +737,12 @@ SampleInstallBuilder& SampleInstallBuilder::QuitWhenTheMainMenuOpens() {
 
 void SampleInstallBuilder::AddFrontEndLayers(ScreenFileWriter& screen) const {
   // The menus: hidden until the front end opens them; the main menu's page
-  // holds its "New game" entry.
+  // holds its "New game" entry, a button whose release starts the game.
   screen.OpenLayer(kFrontEndRootLayer).Leaf("LayerVisible", "0");
   screen.OpenLayer(kMainMenuLayer).Leaf("LayerVisible", "0");
-  screen.OpenControl(kMainMenuNewGame, "Text", 400, 300, 200, 24);
+  screen.OpenControl(kMainMenuNewGame, "Button", 400, 300, 200, 24);
   screen.Values("Fonts", {kGuiFont}).Open("ValueIn").Link("Text", "\"S(S_NEW_GAME)\"").Close().Close();
+  screen.OpenControl(kMainMenuLoad, "Button", 400, 340, 200, 24).Values("Fonts", {kGuiFont}).Close();
   screen.Close();
   // The load and save pages, each a list of the saved games.
   for (const char* list : {kLoadListControl, kSaveListControl}) {
@@ -703,6 +750,14 @@ void SampleInstallBuilder::AddFrontEndLayers(ScreenFileWriter& screen) const {
     screen.OpenControl(list, "ZORSaveLoadList", 100, 100, 600, 500).Values("Fonts", {kGuiFont}).Close();
     screen.Close();
   }
+  // The pause menu's page: a button for each list's page, right of them.
+  screen.OpenLayer(kPauseLayer).Leaf("LayerVisible", "0");
+  for (const auto& [button, y] :
+       {std::pair{kPauseSave, 300}, std::pair{kPauseLoad, 340}, std::pair{kPauseOptions, 380},
+        std::pair{kPauseResume, 420}, std::pair{kPauseQuitToMain, 460}, std::pair{kPauseQuit, 500}}) {
+    screen.OpenControl(button, "Button", 750, y, 200, 24).Values("Fonts", {kGuiFont}).Close();
+  }
+  screen.Close();
   // The extras page's level select: a list of the level file's levels.
   screen.OpenLayer(kExtrasLayer).Leaf("LayerVisible", "0");
   screen.OpenControl(kExtrasLevelList, "ListBox", 100, 100, 400, 300).Values("Fonts", {kGuiFont}).Close();
@@ -721,12 +776,38 @@ void SampleInstallBuilder::AddFrontEndLayers(ScreenFileWriter& screen) const {
 }
 
 void SampleInstallBuilder::AddFrontEndEvents(ScreenFileWriter& screen) const {
+  // The main menu's entries reach the front end's commands.
+  screen.Open("Event").Leaf("SignalOwner", kMainMenuNewGame).Leaf("SignalName", "left_released");
+  screen.Leaf("SlotOwner", "FE").Leaf("SlotName", "GotoNewGame").Close();
   // The saved games reach the lists.
   for (const auto& [signal, list] :
        {std::pair{"SendLoad", kLoadListControl}, std::pair{"SendSave", kSaveListControl}}) {
     screen.Open("Event").Leaf("SignalOwner", "FE_LoadSave").Leaf("SignalName", signal);
     screen.Leaf("SlotOwner", list).Leaf("SlotName", "HandleMessage").Close();
   }
+  // The pause menu opens its page; its buttons open the lists' pages, and a
+  // row chosen in a list saves or loads.
+  const auto link = [&](const std::string& signalOwner, const char* signal, const std::string& slotOwner,
+                        const char* slot) {
+    screen.Open("Event").Leaf("SignalOwner", signalOwner).Leaf("SignalName", signal);
+    screen.Leaf("SlotOwner", slotOwner).Leaf("SlotName", slot).Close();
+  };
+  link("FE", "ShowPauseMenu", kPauseLayer, "ShowLayer");
+  const std::string saves = std::string(kSaveListControl) + "_Layer";
+  const std::string loads = std::string(kLoadListControl) + "_Layer";
+  link(kPauseSave, "left_released", saves, "ShowLayer");
+  link(kPauseSave, "left_released", loads, "HideLayer");
+  link(kPauseLoad, "left_released", loads, "ShowLayer");
+  link(kPauseLoad, "left_released", saves, "HideLayer");
+  // Each opening of the menus starts without a list's page.
+  link("FE", "HideMenu", saves, "HideLayer");
+  link("FE", "HideMenu", loads, "HideLayer");
+  link(kPauseResume, "left_released", "FE", "ReturnToGame");
+  link(kPauseQuitToMain, "left_released", "FE", "QuitToMain");
+  link(kPauseQuit, "left_released", "FE", "GotoQuit");
+  link(kMainMenuLoad, "left_released", loads, "ShowLayer");
+  link(kSaveListControl, "OnSelectRow", "FE_LoadSave", "SaveGame");
+  link(kLoadListControl, "OnSelectRow", "FE_LoadSave", "LoadGame");
   // The extras' levels reach the level select.
   screen.Open("Event").Leaf("SignalOwner", "FE_Extras").Leaf("SignalName", "SendScene");
   screen.Leaf("SlotOwner", kExtrasLevelList).Leaf("SlotName", "HandleMessage").Close();

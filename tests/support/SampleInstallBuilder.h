@@ -180,7 +180,8 @@ class SampleInstallBuilder {
   static constexpr const char* kLogoMovieControl = "LOGO_Movie";
   static constexpr const char* kLogoFadeLayer = "LOG_LAYER";
   /// The menus: the root layer, the main menu's page (shown by the script
-  /// "FE_Show_Main", which sets "fe_state" to 1) and its "New game" text.
+  /// "FE_Show_Main", which sets "fe_state" to 1) and its "New game"
+  /// button, whose release sends the front end's "GotoNewGame".
   static constexpr const char* kFrontEndRootLayer = "FEL_Root_Layer";
   static constexpr const char* kMainMenuLayer = "FEL_Main_Layer";
   static constexpr const char* kMainMenuNewGame = "FE_Main_NewGame";
@@ -188,6 +189,21 @@ class SampleInstallBuilder {
   /// "SendSave".
   static constexpr const char* kLoadListControl = "FE_Load_List";
   static constexpr const char* kSaveListControl = "FE_Save_List";
+  /// The pause menu's page (shown by the front end's "ShowPauseMenu") with
+  /// its "Save" and "Load" buttons, each of which shows its list's page and
+  /// hides the other's. A row chosen in the save list saves into that slot
+  /// ("FE_LoadSave"."SaveGame"; the first row, -1, a new one); one chosen in
+  /// the load list loads it ("LoadGame").
+  static constexpr const char* kPauseLayer = "FEL_Pause_Layer";
+  static constexpr const char* kPauseSave = "FE_Pause_Save";
+  static constexpr const char* kPauseLoad = "FE_Pause_Load";
+  /// The pause menu's "Resume" button ("FE"."ReturnToGame"), its "Quit to
+  /// main menu" ("FE"."QuitToMain") and its "Quit" ("FE"."GotoQuit").
+  static constexpr const char* kPauseResume = "FE_Pause_Resume";
+  static constexpr const char* kPauseQuitToMain = "FE_Pause_QuitToMain";
+  static constexpr const char* kPauseQuit = "FE_Pause_Quit";
+  /// The main menu's "Load" button, which shows the load list's page.
+  static constexpr const char* kMainMenuLoad = "FE_Main_Load";
   /// The scene behind the menus: the workspace's package gives an area
   /// tagged "fe_scene" and a camera tagged "fe_scene_camera"; the workspace
   /// instances them under these names.
@@ -228,6 +244,15 @@ class SampleInstallBuilder {
   static constexpr const char* kOptionsLayer = "FEL_Options_Layer";
   static constexpr const char* kOptionsResolution = "FE_Options_Resolution";
   static constexpr const char* kOptionsLanguage = "FE_Options_Language";
+  /// The options page's controls: "Apply" ("FE_Gfx"."Apply"), the subtitles
+  /// switch ("FE_Text"."ToggleSubtitles") and the ambient-device box, a
+  /// check box set by "FE_Gfx"."SetAMBX" whose click sends
+  /// "FE_Gfx"."ToggleAMBX". The pause menu's "Options" button shows the
+  /// page.
+  static constexpr const char* kOptionsApply = "FE_Options_Apply";
+  static constexpr const char* kOptionsSubtitles = "FE_Options_Subtitles";
+  static constexpr const char* kOptionsAmbx = "FE_Options_Ambx";
+  static constexpr const char* kPauseOptions = "FE_Pause_Options";
   /// The menus' sounds, in the sound callback's order: the workspace
   /// defines each on a short wave file and makes its runtime node
   /// ("menu_hover:0" and so on), which the callback instances.
@@ -351,10 +376,27 @@ class SampleInstallBuilder {
   /// at (3, 0) that one right click turns to send the beam down, and the
   /// end at (3, 2); 120 seconds.
   static HackingLayoutWriter HackingLayout();
-  /// The chapter's event manager loads the sample layout and plays it
-  /// ("a_hacking_puzzle_load", "a_hacking_puzzle_play"); once the puzzle is
-  /// over it sets "global.hacking_done" to 1.
+  /// The chapter's event manager opens the hand-held device, loads the
+  /// sample layout and plays it ("a_pda_open", "a_hacking_puzzle_load",
+  /// "a_hacking_puzzle_play"); once the puzzle is over it sets
+  /// "global.hacking_done" to 1.
   SampleInstallBuilder& StartHackingFromChapter();
+  /// The location tag across the floor the chapter's walk ends at ("LOCT_"
+  /// and this name), at `kWalkEnd` (x, y, z).
+  static constexpr const char* kWalkEndTag = "walk_end";
+  static constexpr float kWalkEnd[3] = {6.0f, 0.0f, 6.0f};
+  /// The chapter's event manager sends the player walking to the tag
+  /// `kWalkEndTag` ("a_route_to_location_tag": planned on the floor's
+  /// navigation mesh, at walking pace, ending within a quarter of a metre),
+  /// then waits.
+  SampleInstallBuilder& WalkThePlayerFromChapter();
+  /// The caption the chapter shows: global text `kCaptionText` (number
+  /// `kCaptionNumber`), line 1.
+  static constexpr std::int32_t kCaptionNumber = 4;
+  static constexpr const char16_t* kCaptionText = u"Lo";
+  /// The chapter's event manager forces subtitles on and shows the caption
+  /// of a sound ("a_force_subtitles", "a_show_sfx_subtitle"), then waits.
+  SampleInstallBuilder& ShowCaptionFromChapter();
 
   /// The name a data file is stored under in its pack.
   static std::string StoredName(const std::string& dataPath);
@@ -420,6 +462,8 @@ class SampleInstallBuilder {
 
   std::map<std::string, std::map<std::string, std::vector<std::uint8_t>>> m_packs;
   std::vector<PlacedObject> m_placed;
+  // Location tags of the set that no object stands at.
+  std::vector<PlacedObject> m_tags;
   std::string m_runList;
   std::map<std::int32_t, std::u16string> m_globalTexts;
   std::map<std::int32_t, std::u16string> m_spanishTexts;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <utility>
 
 #include "tests/support/DataPackageBuilder.h"
 #include "tests/support/MaterialHeaderBuilder.h"
@@ -24,10 +25,25 @@ void SampleInstallBuilder::AddFrontEndTitleAndOptions(ScreenFileWriter& screen) 
     screen.OpenControl(control, "Text", 300, y, 300, 24).Leaf("IgnoreInput", "1");
     screen.Values("Fonts", {kGuiFont}).Open("ValueIn").Link("Text", value).Close().Close();
   }
+  for (const auto& [control, y] : {std::pair{kOptionsApply, 300}, std::pair{kOptionsSubtitles, 340}}) {
+    screen.OpenControl(control, "Button", 300, y, 200, 24).Values("Fonts", {kGuiFont}).Close();
+  }
+  screen.OpenControl(kOptionsAmbx, "Checkbox", 300, 380, 32, 16).Values("Data", {kGuiPanelImage});
+  screen.Values("Fonts", {kGuiFont}).Close();
   screen.Close();
 }
 
 void SampleInstallBuilder::AddFrontEndTitleEvents(ScreenFileWriter& screen) const {
+  const auto link = [&](const char* signalOwner, const char* signal, const char* slotOwner,
+                        const char* slot) {
+    screen.Open("Event").Leaf("SignalOwner", signalOwner).Leaf("SignalName", signal);
+    screen.Leaf("SlotOwner", slotOwner).Leaf("SlotName", slot).Close();
+  };
+  link(kPauseOptions, "left_released", kOptionsLayer, "ShowLayer");
+  link(kOptionsApply, "left_released", "FE_Gfx", "Apply");
+  link(kOptionsSubtitles, "left_released", "FE_Text", "ToggleSubtitles");
+  link("FE_Gfx", "SetAMBX", kOptionsAmbx, "SetState");
+  link(kOptionsAmbx, "LeftMouseBtn", "FE_Gfx", "ToggleAMBX");
   screen.Open("Event").Leaf("SignalOwner", "FE_Text").Leaf("SignalName", "SendTitleImage");
   screen.Leaf("SlotOwner", kTitleImageControl).Leaf("SlotName", "ChangeImage").Close();
 }

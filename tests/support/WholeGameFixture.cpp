@@ -5,6 +5,9 @@
 #endif
 
 #include "game/app/ZORApplicationPC.h"
+#include "game/frontend/ZORFrontEndManager.h"
+#include "game/frontend/ZORSaveLoadList.h"
+#include "gui/Gui.h"
 #include "tests/support/GlTestDevice.h"
 #include "tests/support/ThrowingFatalReporter.h"
 
@@ -49,13 +52,58 @@ void WholeGameTest::StartInPlay(int count) {
   ASSERT_EQ(Game().GetState(), ZOR_APP_STATE_IN_GAME);
 }
 
+int WholeGameTest::FramesUntil(const std::function<bool()>& done, int limit) {
+  int count = 0;
+  while (count < limit && !done()) {
+    if (!run->Frames(1)) break;
+    ++count;
+  }
+  return count;
+}
+
+void WholeGameTest::Pause() {
+  ASSERT_TRUE(run->SwitchAwayAndBack());
+  FramesUntil([&] { return Game().GetState() == ZOR_APP_STATE_FRONT_END; }, 30);
+  ASSERT_TRUE(run->Frames(2));
+  ASSERT_EQ(Game().GetState(), ZOR_APP_STATE_FRONT_END);
+  ASSERT_EQ(Game().GetFrontEndManager()->GetMode(), ZOR_FE_MODE_PAUSE);
+}
+
+void WholeGameTest::ChooseFirstRow(const char* button, const char* list) {
+  ASSERT_TRUE(run->ClickControl(button)) << button;
+  ASSERT_TRUE(run->Frames(10));  // the page fades in
+  auto* rows = dynamic_cast<ZORSaveLoadList*>(TheGui().FindControl(list));
+  ASSERT_NE(rows, nullptr) << list;
+  ASSERT_TRUE(run->MoveMouseOntoControl(list, rows->GetSize().x / 2, rows->GetRowHeight() / 2)) << list;
+  ASSERT_TRUE(run->Click());
+}
+
+void WholeGameTest::SaveFromThePauseMenu() {
+  ASSERT_NO_FATAL_FAILURE(Pause());
+  ASSERT_NO_FATAL_FAILURE(
+      ChooseFirstRow(SampleInstallBuilder::kPauseSave, SampleInstallBuilder::kSaveListControl));
+  ASSERT_TRUE(run->Frames(2));
+  ASSERT_TRUE(run->ClickControl(SampleInstallBuilder::kPauseResume));
+  FramesUntil([&] { return Game().GetState() == ZOR_APP_STATE_IN_GAME; }, 30);
+  ASSERT_EQ(Game().GetState(), ZOR_APP_STATE_IN_GAME);
+}
+
+void WholeGameTest::LoadFromThePauseMenu() {
+  ASSERT_NO_FATAL_FAILURE(Pause());
+  ASSERT_NO_FATAL_FAILURE(
+      ChooseFirstRow(SampleInstallBuilder::kPauseLoad, SampleInstallBuilder::kLoadListControl));
+  FramesUntil([&] { return Game().GetState() == ZOR_APP_STATE_IN_GAME; }, 30);
+  ASSERT_EQ(Game().GetState(), ZOR_APP_STATE_IN_GAME);
+}
+
 void WholeGameGlTest::SetUp() {
   output = std::filesystem::current_path();
 #if defined(__SANITIZE_ADDRESS__)
   __lsan_disable();
 #endif
-  desktop = platform::CreatePlatform(platform::Backend::Sdl);
-  if (!desktop) SKIP_OR_FAIL_WITHOUT_GL() << GlTestDevice::kSkipReason;
+  sdl = platform::CreatePlatform(platform::Backend::Sdl);
+  if (!sdl) SKIP_OR_FAIL_WITHOUT_GL() << GlTestDevice::kSkipReason;
+  desktop = std::make_unique<ClockedPlatform>(*sdl);
   current.emplace(*desktop);
 }
 
@@ -63,6 +111,7 @@ void WholeGameGlTest::TearDown() {
   std::filesystem::current_path(output);
   current.reset();
   desktop.reset();
+  sdl.reset();
 #if defined(__SANITIZE_ADDRESS__)
   __lsan_enable();
 #endif
@@ -74,7 +123,7 @@ std::string WholeGameGlTest::Run(const SampleInstallBuilder& installation,
   std::filesystem::current_path(folder.Path());
   std::string fatal;
   {
-    WholeGameRun run(*desktop);
+    WholeGameRun run(*desktop, &desktop->manualClock());
     fatal = QyFatalTextOf([&] {
       ASSERT_TRUE(run.Start(WholeGameStartAtTheSet()));
       body(run);

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/Platform.h"
+#include "tests/support/ClockedPlatform.h"
 #include "tests/support/SampleInstallBuilder.h"
 #include "tests/support/TempDirectory.h"
 #include "tests/support/TestPlatform.h"
@@ -47,6 +48,23 @@ class WholeGameTest : public ::testing::Test {
   /// Runs `count` more frames; a failure of the test, with the platform's
   /// debug output, when one is refused or makes a fatal report.
   void Frames(int count);
+  /// Runs frames until `done` holds, at most `limit`; the frames run.
+  int FramesUntil(const std::function<bool()>& done, int limit);
+  /// The player switches to another program and back in play (the pause
+  /// key has no binding until the controls page gives it one): the game
+  /// pauses into its menu. The sample needs its front end.
+  void Pause();
+  /// In the pause menu, the player opens a list's page with the menu's
+  /// button and chooses the list's first row (`kPauseSave` with
+  /// `kSaveListControl` saves into a new slot, `kPauseLoad` with
+  /// `kLoadListControl` loads the latest save).
+  void ChooseFirstRow(const char* button, const char* list);
+  /// The player saves into a new slot from the pause menu and goes back
+  /// to the game: in play again on return.
+  void SaveFromThePauseMenu();
+  /// The player loads the latest save from the pause menu: in play again on
+  /// return.
+  void LoadFromThePauseMenu();
   bool IsStarted() const { return run && run->IsStarted(); }
   ZORApplicationPC& Game() { return run->Game(); }
   Gui::Gui& TheGui();
@@ -59,10 +77,12 @@ class WholeGameTest : public ::testing::Test {
   std::unique_ptr<WholeGameRun> run;
 };
 
-/// The program on the OpenGL device under SDL (its offscreen driver in CI).
-/// Leak checks are off while the platform lives: the driver keeps
-/// allocations of its own. Without an OpenGL context the test is skipped,
-/// or fails under CALVORN_REQUIRE_GL.
+/// The program on the OpenGL device under SDL (its offscreen driver in CI),
+/// on a clock the passes move by a frame each, as on the headless platform:
+/// what a test sees does not depend on the machine's load. Leak checks are
+/// off while the platform lives: the driver keeps allocations of its own.
+/// Without an OpenGL context the test is skipped, or fails under
+/// CALVORN_REQUIRE_GL.
 class WholeGameGlTest : public ::testing::Test {
  protected:
   void SetUp() override;
@@ -75,7 +95,9 @@ class WholeGameGlTest : public ::testing::Test {
 
   /// The current folder at the test's start, where pictures are kept.
   std::filesystem::path output;
-  std::unique_ptr<platform::Platform> desktop;
+  /// The desktop's services on the passes' clock.
+  std::unique_ptr<platform::Platform> sdl;
+  std::unique_ptr<ClockedPlatform> desktop;
   std::optional<platform::CurrentPlatformScope> current;
   TempDirectory folder;
 };
