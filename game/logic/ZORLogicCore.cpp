@@ -1301,8 +1301,11 @@ void ZORLogicCore::ApplyBoxPuzzleStates() {
 }
 
 bool ZORLogicCore::IsSafeLocatorInTheSet() const {
+  if (m_safeLocatorName.empty()) return true;
+  // Without a set the next save could not look the locator up either.
+  const XQObjectManagerForSets* manager = ObjectManager();
   XQLocationTag tag;
-  return m_safeLocatorName.empty() || FindLocationTag(m_safeLocatorName.c_str(), tag);
+  return manager && manager->HasSetData() && FindLocationTag(m_safeLocatorName.c_str(), tag);
 }
 
 void ZORLogicCore::UpdateTypedObjects() {

@@ -313,8 +313,8 @@ class ZORLogicCore : public XQLogicForChaptersForSetsCore {
   /// and partner are asserted only then. A locator missing from the set is
   /// fatal "Unable to find safe locator '%s' for the player doing save".
   void UpdateTypedObjects() override;
-  /// Whether that step can find the safe locator: none is set, or the
-  /// current set holds a location tag of its name. A restored save is
+  /// Whether that step can find the safe locator: none is set, or a set is
+  /// loaded and holds a location tag of its name. A restored save is
   /// refused when it cannot, or its next save would end the game.
   bool IsSafeLocatorInTheSet() const;
 

@@ -1138,28 +1138,42 @@ TEST_F(ZORSaveGameWholeGameTest, ASaveWhoseObjectsCouldNotStoreTheirPlaceAgainIs
 TEST_F(ZORSaveGameWholeGameTest, ASaveWhoseSafeLocatorIsNoTagOfItsSetIsRefused) {
   // Each in-memory save moves the player's place to the safe locator's tag,
   // and a locator the set lacks ends the game there: a save naming one is
-  // refused with 2; the save the game wrote, naming the set's own tag, is
-  // taken and saved again.
-  SaveGameWorld world;
-  world.Play();
-  world.Core().SetPlayerProcessId(static_cast<std::int32_t>(kFirstObject + 1));
-  world.Core().SetSafeLocator("bridge", false);
-  const std::vector<std::uint8_t> body = world.SaveBody();
-  SaveImageBuilder builder = SaveImageBuilder::Parse(body);
-  std::vector<std::uint8_t>& stream = *builder.Data("NDS_SAVE");
-  std::string text(stream.begin(), stream.end());
-  const std::size_t at = text.find("\"LOCT_bridge\"");
-  ASSERT_NE(at, std::string::npos);
-  text[at + 11] = 'f';  // "LOCT_bridgf"
-  stream.assign(text.begin(), text.end());
-  EXPECT_EQ(RestoreInFreshWorld(builder.Build()), 2);
+  // refused with 2 (so is one restored where no set is loaded); the save the
+  // game wrote, naming the set's own tag, is taken and saved again.
+  std::vector<std::uint8_t> body;
+  {
+    SaveGameWorld world;
+    world.LoadSet();
+    world.Play();
+    world.Core().SetPlayerProcessId(static_cast<std::int32_t>(kFirstObject + 1));
+    world.Core().gameHeaderKeys = true;
+    world.Core().SetSafeLocator("bridge", false);
+    body = world.SaveBody();
+  }
+  // The header's locator, one letter changed ("LOCT_bridgf").
+  std::vector<std::uint8_t> elsewhere = body;
+  const std::string locator = "LOCT_bridge";
+  const auto at = std::search(elsewhere.begin(), elsewhere.end(), locator.begin(), locator.end());
+  ASSERT_NE(at, elsewhere.end());
+  at[10] = 'f';
 
-  ASSERT_EQ(RestoreInFreshWorld(body), 0);
+  auto restore = [this](const std::vector<std::uint8_t>& bytes, bool withSet) {
+    fresh.reset();
+    fresh = std::make_unique<SaveGameWorld>();
+    if (withSet) fresh->LoadSet();
+    fresh->ForgetSavedState();
+    const XQSaveGameImage image(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+    return ZORRestoreSaveGame(image, fresh->Logic(), 0, ZORSaveGameServices{});
+  };
+  EXPECT_EQ(restore(elsewhere, true), 2);
+  EXPECT_EQ(restore(body, false), 2);
+  ASSERT_EQ(restore(body, true), 0);
   EXPECT_STREQ(fresh->Core().GetSafeLocatorName(), "LOCT_bridge");
   fresh->Core().SetPlayerProcessId(static_cast<std::int32_t>(kFirstObject + 1));
+  fresh->Core().gameHeaderKeys = true;
   std::vector<std::uint8_t> again;
   ASSERT_NO_THROW(again = fresh->SaveBody());
-  EXPECT_EQ(RestoreInFreshWorld(again), 0);
+  EXPECT_EQ(restore(again, true), 0);
 }
 
 TEST_F(ZORSaveGameWholeGameTest, BoxPuzzlesComeBackAndOnesThatDoNotFitTheSetAreRefused) {

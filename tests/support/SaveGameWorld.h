@@ -145,8 +145,9 @@ class SaveGameWorld {
   void Play();
 
   /// Gives the object manager a set with the camera volumes "CAMVOL_hall"
-  /// and "CAMVOL_yard" (the first current), as entering a set does; the
-  /// forced camera volume can then name either.
+  /// and "CAMVOL_yard" (the first current) and the location tag
+  /// "LOCT_bridge", as entering a set does; the forced camera volume can
+  /// then name either volume, and the safe locator the tag.
   void LoadSet();
 
   /// Gives the object manager a box puzzle, as its set's grid record would:
