@@ -154,12 +154,13 @@ void CheckMoves(const Ch* shortText, const Ch* longText) {
       EXPECT_TRUE(target == String(from));
       EXPECT_EQ(target.GetHash(), hash);
       EXPECT_EQ(target.GetCapacity(), capacity);
-      EXPECT_TRUE(source == String(to));
-      source.Append(longText);  // the source stays usable
+      // A move swaps: the source holds the target's old text and stays usable.
+      EXPECT_TRUE(source == String(to));  // NOLINT(bugprone-use-after-move)
+      source.Append(longText);
       EXPECT_EQ(source.Length(), String(to).Length() + String(longText).Length());
       String moved(std::move(target));
       EXPECT_TRUE(moved == String(from));
-      EXPECT_TRUE(target.IsEmpty());
+      EXPECT_TRUE(target.IsEmpty());  // NOLINT(bugprone-use-after-move)
     }
   }
 }

@@ -67,6 +67,7 @@ TEST(GuiSortedPtrArrayTest, EqualHashesStayFindableNewestFirst) {
 // elements themselves does.
 TEST(GuiSortedPtrArrayTest, SearchesAgreeWithTheElementsThroughEveryChange) {
   std::vector<std::unique_ptr<Named>> objects;
+  objects.reserve(62);
   for (int i = 0; i < 60; ++i)
     objects.push_back(std::make_unique<Named>(("N" + std::to_string(i % 45)).c_str()));
   objects.push_back(std::make_unique<Named>("SC"));
