@@ -16,12 +16,12 @@ namespace Gui {
 /// owns the objects. Main thread only.
 ///
 /// Beside the cells the array keeps each element's hash in a plain parallel
-/// table, so a search reads one word per step rather than the cell, the object
-/// and its name. Every change of the elements goes through this class's
-/// operations (InsertAt and what calls it, AddDefault, RemoveAt, Remove,
-/// Clear), which keep that table in step; an element is not to be replaced
-/// through its cell, and an object's name does not change while it is in the
-/// array (a renamed object is removed and inserted again).
+/// table, and the last hash of each block of 16 in a smaller one, so a search
+/// reads plain words rather than the cell, the object and its name, and
+/// halves only the small table before counting within one block. Every change of the elements goes through
+/// this class's operations (InsertAt and what calls it, AddDefault, RemoveAt, Remove, Clear), which keep that
+/// table in step; an element is not to be replaced through its cell, and an object's name does not change
+/// while it is in the array (a renamed object is removed and inserted again).
 template <typename T>
 class GuiSortedPtrArray : public GuiArray<T*> {
  public:
@@ -45,6 +45,7 @@ class GuiSortedPtrArray : public GuiArray<T*> {
     if (index > this->GetCount()) index = this->GetCount();
     m_hashes.insert(m_hashes.begin() + index, 0);
     m_hashesStale = true;
+    m_blockEndsStale = true;
     return GuiArray<T*>::InsertAt(index, value);
   }
   /// The new cell is filled by the caller, so its hash is read again at the
@@ -52,11 +53,13 @@ class GuiSortedPtrArray : public GuiArray<T*> {
   T*& AddDefault() override {
     m_hashes.push_back(0);
     m_hashesStale = true;
+    m_blockEndsStale = true;
     return GuiArray<T*>::AddDefault();
   }
   void RemoveAt(std::uint32_t index) {
     if (index >= this->GetCount()) return;
     m_hashes.erase(m_hashes.begin() + index);
+    m_blockEndsStale = true;
     GuiArray<T*>::RemoveAt(index);
   }
   bool Remove(T* const& value) {
@@ -68,6 +71,7 @@ class GuiSortedPtrArray : public GuiArray<T*> {
   void Clear() {
     m_hashes.clear();
     m_hashesStale = false;
+    m_blockEndsStale = true;
     GuiArray<T*>::Clear();
   }
 
@@ -80,16 +84,16 @@ class GuiSortedPtrArray : public GuiArray<T*> {
     const std::uint32_t count = this->GetCount();
     if (count == 0) return 0;
     const std::uint32_t* hashes = Hashes();
-    // Halving the span without a branch on the comparison: each step's load
-    // depends only on the one before.
-    const std::uint32_t* base = hashes;
-    std::uint32_t span = count;
-    while (span > 1) {
-      const std::uint32_t half = span / 2;
-      base = base[half - 1] < key ? base + half : base;
-      span -= half;
-    }
-    return static_cast<std::uint32_t>(base - hashes) + (*base < key ? 1u : 0u);
+    // The blocks whose last hash is below the key come first: they are
+    // found in the small table of block ends, then the answer among the
+    // block's own hashes by counting, without a chain of dependent steps.
+    const std::vector<std::uint32_t>& ends = BlockEnds();
+    const std::uint32_t first =
+        kBlock * FirstNotBelow(ends.data(), static_cast<std::uint32_t>(ends.size()), key);
+    const std::uint32_t end = count - first < kBlock ? count : first + kBlock;
+    std::uint32_t below = 0;
+    for (std::uint32_t i = first; i < end; ++i) below += hashes[i] < key ? 1u : 0u;
+    return first + below;
   }
 
   /// The run of elements whose hash is `key`.
@@ -123,6 +127,7 @@ class GuiSortedPtrArray : public GuiArray<T*> {
     const std::uint32_t hash = object->GetKeyName().GetHash();
     const std::uint32_t index = LowerBound(hash);
     m_hashes.insert(m_hashes.begin() + index, hash);
+    m_blockEndsStale = true;
     GuiArray<T*>::InsertAt(index, object);
   }
 
@@ -142,20 +147,49 @@ class GuiSortedPtrArray : public GuiArray<T*> {
   }
 
  private:
+  // Hashes per block of the search.
+  static constexpr std::uint32_t kBlock = 16;
+
   static std::uint32_t HashOf(const T* object) { return object ? object->GetKeyName().GetHash() : 0; }
+
+  // The first of `n` ascending values not below `key`; n when none.
+  static std::uint32_t FirstNotBelow(const std::uint32_t* values, std::uint32_t n, std::uint32_t key) {
+    if (n == 0) return 0;
+    const std::uint32_t* base = values;
+    while (n > 1) {
+      const std::uint32_t half = n / 2;
+      // Arithmetic rather than a choice, so that no branch is guessed.
+      base += static_cast<std::uint32_t>(base[half - 1] < key) * half;
+      n -= half;
+    }
+    return static_cast<std::uint32_t>(base - values) + (*base < key ? 1u : 0u);
+  }
 
   /// The hash table, read again from the elements after an AddDefault.
   const std::uint32_t* Hashes() const {
     if (m_hashesStale) {
       for (std::uint32_t i = 0; i < this->GetCount(); ++i) m_hashes[i] = HashOf((*this)[i]);
       m_hashesStale = false;
+      m_blockEndsStale = true;
     }
     return m_hashes.data();
   }
   std::uint32_t HashAt(std::uint32_t index) const { return Hashes()[index]; }
 
+  /// The last hash of each whole block, made again after any change.
+  const std::vector<std::uint32_t>& BlockEnds() const {
+    if (m_blockEndsStale) {
+      m_blockEnds.resize(this->GetCount() / kBlock);
+      for (std::size_t j = 0; j < m_blockEnds.size(); ++j) m_blockEnds[j] = m_hashes[(j + 1) * kBlock - 1];
+      m_blockEndsStale = false;
+    }
+    return m_blockEnds;
+  }
+
   mutable std::vector<std::uint32_t> m_hashes;
+  mutable std::vector<std::uint32_t> m_blockEnds;
   mutable bool m_hashesStale = false;
+  mutable bool m_blockEndsStale = false;
 };
 
 }  // namespace Gui
