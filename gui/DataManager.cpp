@@ -160,8 +160,7 @@ Texture* DataManager::FindTexture(std::string_view name) const {
 void DataManager::InsertTexture(std::unique_ptr<Texture> texture) {
   if (!texture) return;
   Texture* added = texture.release();
-  const std::uint32_t hash = added->GetKeyName().GetHash();
-  m_textures.InsertAt(m_textures.LowerBound(hash), added);
+  m_textures.InsertSorted(added);
   IndexTexture(added);
 }
 

@@ -10,9 +10,12 @@
 namespace Gui {
 
 /// An owned, zero-terminated text of `Ch` (char: UTF-8 bytes; char16_t:
-/// UTF-16 code units). The buffer always exists: 16 characters at first. The
+/// UTF-16 code units). The buffer always exists: 16 characters at first,
+/// held inside the string itself, so that the many short texts (names, tags,
+/// numbers) take no allocation; a longer text gets a buffer of its own. The
 /// name hash is computed on demand and cleared by every change of the text.
-/// Main thread only.
+/// Moving a string moves its text; a pointer from `c_str` lasts only while the
+/// string is neither changed, moved nor destroyed. Main thread only.
 template <typename Ch>
 class GString {
   static_assert(std::is_same_v<Ch, char> || std::is_same_v<Ch, char16_t>, "GString holds char or char16_t");
@@ -23,7 +26,7 @@ class GString {
   /// a capacity word.
   static constexpr std::uint32_t kMaxLength = 0x7FFFFFFFu;
 
-  GString() : m_text(new Ch[kDefaultCapacity]) { m_text[0] = Ch(0); }
+  GString() : m_text(m_inline) { m_inline[0] = Ch(0); }
   explicit GString(const Ch* text) : GString() { Assign(text); }
   GString(const GString& other) : GString() {
     Assign(other.m_text, static_cast<std::int32_t>(other.m_length));
@@ -37,7 +40,7 @@ class GString {
     Swap(other);
     return *this;
   }
-  ~GString() { delete[] m_text; }
+  ~GString() { FreeBuffer(); }
 
   /// The measured length of a zero-terminated text; 0 for null.
   static std::uint32_t Measure(const Ch* text) {
@@ -69,7 +72,7 @@ class GString {
     if (m_capacity >= capacity) return;
     Ch* text = new Ch[capacity];
     std::memcpy(text, m_text, (m_length + 1) * sizeof(Ch));
-    delete[] m_text;
+    FreeBuffer();
     m_text = text;
     m_capacity = capacity;
   }
@@ -88,7 +91,7 @@ class GString {
       // The source may lie inside this string's own buffer.
       Ch* fresh = new Ch[n + 1];
       std::memcpy(fresh, text, n * sizeof(Ch));
-      delete[] m_text;
+      FreeBuffer();
       m_text = fresh;
       m_capacity = n + 1;
     } else {
@@ -112,7 +115,7 @@ class GString {
       Ch* fresh = new Ch[total > 15 ? 2 * total : kDefaultCapacity];
       std::memcpy(fresh, m_text, m_length * sizeof(Ch));
       std::memcpy(fresh + m_length, text, n * sizeof(Ch));
-      delete[] m_text;
+      FreeBuffer();
       m_text = fresh;
       m_capacity = total > 15 ? 2 * total : kDefaultCapacity;
     } else {
@@ -162,10 +165,34 @@ class GString {
   friend bool operator==(const GString& a, const GString& b) { return a.Equals(b); }
 
  private:
+  bool IsInline() const { return m_text == m_inline; }
+  void FreeBuffer() {
+    if (!IsInline()) delete[] m_text;
+  }
+
   void Swap(GString& other) noexcept {
-    Ch* text = m_text;
-    m_text = other.m_text;
-    other.m_text = text;
+    // An inline text moves with its characters, a buffer of its own with its
+    // pointer.
+    const bool inlineHere = IsInline();
+    const bool inlineThere = other.IsInline();
+    if (inlineHere && inlineThere) {
+      Ch held[kDefaultCapacity];
+      std::memcpy(held, m_inline, sizeof held);
+      std::memcpy(m_inline, other.m_inline, sizeof held);
+      std::memcpy(other.m_inline, held, sizeof held);
+    } else if (inlineHere) {
+      std::memcpy(other.m_inline, m_inline, sizeof m_inline);
+      m_text = other.m_text;
+      other.m_text = other.m_inline;
+    } else if (inlineThere) {
+      std::memcpy(m_inline, other.m_inline, sizeof m_inline);
+      other.m_text = m_text;
+      m_text = m_inline;
+    } else {
+      Ch* text = m_text;
+      m_text = other.m_text;
+      other.m_text = text;
+    }
     const std::uint32_t hash = m_hash;
     m_hash = other.m_hash;
     other.m_hash = hash;
@@ -178,6 +205,7 @@ class GString {
   }
 
   Ch* m_text;
+  Ch m_inline[kDefaultCapacity];
   mutable std::uint32_t m_hash = 0;
   std::uint32_t m_length = 0;
   std::uint32_t m_capacity = kDefaultCapacity;

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -134,6 +136,44 @@ TEST(GStringTest, CopiesAndMovesOwnTheirText) {
   EXPECT_TRUE(a == c);
   Wide wide(u"Calvorn");
   EXPECT_EQ(wide.Length(), 7u);
+}
+
+// A short text lives inside the string and a long one in a buffer of its
+// own: moves between every pair of the two keep each text, its length,
+// capacity and hash, narrow and wide, and leave the source a valid string.
+template <typename String, typename Ch>
+void CheckMoves(const Ch* shortText, const Ch* longText) {
+  const Ch* texts[] = {shortText, longText};
+  for (const Ch* from : texts) {
+    for (const Ch* to : texts) {
+      String source(from);
+      String target(to);
+      const std::uint32_t hash = source.GetHash();
+      const std::uint32_t capacity = source.GetCapacity();
+      target = std::move(source);
+      EXPECT_TRUE(target == String(from));
+      EXPECT_EQ(target.GetHash(), hash);
+      EXPECT_EQ(target.GetCapacity(), capacity);
+      // A move swaps: the source holds the target's old text and stays usable.
+      EXPECT_TRUE(source == String(to));  // NOLINT(bugprone-use-after-move)
+      source.Append(longText);
+      EXPECT_EQ(source.Length(), String(to).Length() + String(longText).Length());
+      String moved(std::move(target));
+      EXPECT_TRUE(moved == String(from));
+      EXPECT_TRUE(target.IsEmpty());  // NOLINT(bugprone-use-after-move)
+    }
+  }
+}
+
+TEST(GStringTest, MovesKeepShortAndLongTexts) {
+  CheckMoves<Narrow>("short", "a text longer than sixteen characters");
+  CheckMoves<Wide>(u"short", u"a text longer than sixteen units");
+  // Growing out of the inner buffer keeps the text.
+  Narrow growing("fifteen chars!!");
+  ASSERT_EQ(growing.Length(), 15u);
+  growing.Append("x");
+  EXPECT_STREQ(growing.c_str(), "fifteen chars!!x");
+  EXPECT_EQ(growing.GetCapacity(), 32u);
 }
 
 }  // namespace

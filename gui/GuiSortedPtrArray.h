@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "gui/GString.h"
 #include "gui/GuiArray.h"
@@ -13,6 +14,14 @@ namespace Gui {
 /// objects (unsigned); among equal hashes the newest stands first. T gives
 /// its key name as `const GString<char>& GetKeyName() const`. The array never
 /// owns the objects. Main thread only.
+///
+/// Beside the cells the array keeps each element's hash in a plain parallel
+/// table, and the last hash of each block of 16 in a smaller one, so a search
+/// reads plain words rather than the cell, the object and its name, and
+/// halves only the small table before counting within one block. Every change of the elements goes through
+/// this class's operations (InsertAt and what calls it, AddDefault, RemoveAt, Remove, Clear), which keep that
+/// table in step; an element is not to be replaced through its cell, and an object's name does not change
+/// while it is in the array (a renamed object is removed and inserted again).
 template <typename T>
 class GuiSortedPtrArray : public GuiArray<T*> {
  public:
@@ -24,7 +33,46 @@ class GuiSortedPtrArray : public GuiArray<T*> {
 
   /// Reserves `reserve` cells (none for 0).
   explicit GuiSortedPtrArray(std::int32_t reserve = 0) {
-    if (reserve > 0) this->Grow(reserve);
+    if (reserve > 0) {
+      this->Grow(reserve);
+      m_hashes.reserve(static_cast<std::size_t>(reserve));
+    }
+  }
+
+  /// Puts `value` at `index` as the plain array does; its hash is read at
+  /// the next search (`InsertSorted` knows it at once).
+  T*& InsertAt(std::uint32_t index, T* const& value) override {
+    if (index > this->GetCount()) index = this->GetCount();
+    m_hashes.insert(m_hashes.begin() + index, 0);
+    m_hashesStale = true;
+    m_blockEndsStale = true;
+    return GuiArray<T*>::InsertAt(index, value);
+  }
+  /// The new cell is filled by the caller, so its hash is read again at the
+  /// next search.
+  T*& AddDefault() override {
+    m_hashes.push_back(0);
+    m_hashesStale = true;
+    m_blockEndsStale = true;
+    return GuiArray<T*>::AddDefault();
+  }
+  void RemoveAt(std::uint32_t index) {
+    if (index >= this->GetCount()) return;
+    m_hashes.erase(m_hashes.begin() + index);
+    m_blockEndsStale = true;
+    GuiArray<T*>::RemoveAt(index);
+  }
+  bool Remove(T* const& value) {
+    const std::int32_t index = this->IndexOf(value);
+    if (index < 0) return false;
+    RemoveAt(static_cast<std::uint32_t>(index));
+    return true;
+  }
+  void Clear() {
+    m_hashes.clear();
+    m_hashesStale = false;
+    m_blockEndsStale = true;
+    GuiArray<T*>::Clear();
   }
 
   virtual void Reserved1() {}
@@ -33,17 +81,19 @@ class GuiSortedPtrArray : public GuiArray<T*> {
 
   /// The first position whose hash is not below `key`; the count when none.
   std::uint32_t LowerBound(std::uint32_t key) const {
-    std::int32_t n = static_cast<std::int32_t>(this->GetCount());
-    std::int32_t a = -1;
-    while (n - a > 1) {
-      const std::int32_t m = (a + n) / 2;
-      if (HashAt(static_cast<std::uint32_t>(m)) >= key) {
-        n = m;
-      } else {
-        a = m;
-      }
-    }
-    return static_cast<std::uint32_t>(n);
+    const std::uint32_t count = this->GetCount();
+    if (count == 0) return 0;
+    const std::uint32_t* hashes = Hashes();
+    // The blocks whose last hash is below the key come first: they are
+    // found in the small table of block ends, then the answer among the
+    // block's own hashes by counting, without a chain of dependent steps.
+    const std::vector<std::uint32_t>& ends = BlockEnds();
+    const std::uint32_t first =
+        kBlock * FirstNotBelow(ends.data(), static_cast<std::uint32_t>(ends.size()), key);
+    const std::uint32_t end = count - first < kBlock ? count : first + kBlock;
+    std::uint32_t below = 0;
+    for (std::uint32_t i = first; i < end; ++i) below += hashes[i] < key ? 1u : 0u;
+    return first + below;
   }
 
   /// The run of elements whose hash is `key`.
@@ -61,10 +111,9 @@ class GuiSortedPtrArray : public GuiArray<T*> {
   /// The first element of that name (hash, then text), or null.
   T* Find(const GString<char>& name) const {
     const std::uint32_t key = name.GetHash();
-    for (std::uint32_t i = LowerBound(key); i < this->GetCount(); ++i) {
+    for (std::uint32_t i = LowerBound(key); i < this->GetCount() && m_hashes[i] == key; ++i) {
       T* object = (*this)[i];
       const GString<char>& candidate = object->GetKeyName();
-      if (candidate.GetHash() != key) break;
       if (candidate.Length() == name.Length() &&
           std::memcmp(candidate.c_str(), name.c_str(), name.Length()) == 0)
         return object;
@@ -74,7 +123,13 @@ class GuiSortedPtrArray : public GuiArray<T*> {
   T* Find(const char* name) const { return Find(GString<char>(name)); }
 
   /// Inserts the object before those of equal hash.
-  void InsertSorted(T* object) { this->InsertAt(LowerBound(object->GetKeyName().GetHash()), object); }
+  void InsertSorted(T* object) {
+    const std::uint32_t hash = object->GetKeyName().GetHash();
+    const std::uint32_t index = LowerBound(hash);
+    m_hashes.insert(m_hashes.begin() + index, hash);
+    m_blockEndsStale = true;
+    GuiArray<T*>::InsertAt(index, object);
+  }
 
   /// Removes every occurrence of the object within its hash's run.
   void RemoveObject(const T* object) {
@@ -92,7 +147,49 @@ class GuiSortedPtrArray : public GuiArray<T*> {
   }
 
  private:
-  std::uint32_t HashAt(std::uint32_t index) const { return (*this)[index]->GetKeyName().GetHash(); }
+  // Hashes per block of the search.
+  static constexpr std::uint32_t kBlock = 16;
+
+  static std::uint32_t HashOf(const T* object) { return object ? object->GetKeyName().GetHash() : 0; }
+
+  // The first of `n` ascending values not below `key`; n when none.
+  static std::uint32_t FirstNotBelow(const std::uint32_t* values, std::uint32_t n, std::uint32_t key) {
+    if (n == 0) return 0;
+    const std::uint32_t* base = values;
+    while (n > 1) {
+      const std::uint32_t half = n / 2;
+      // Arithmetic rather than a choice, so that no branch is guessed.
+      base += static_cast<std::uint32_t>(base[half - 1] < key) * half;
+      n -= half;
+    }
+    return static_cast<std::uint32_t>(base - values) + (*base < key ? 1u : 0u);
+  }
+
+  /// The hash table, read again from the elements after an AddDefault.
+  const std::uint32_t* Hashes() const {
+    if (m_hashesStale) {
+      for (std::uint32_t i = 0; i < this->GetCount(); ++i) m_hashes[i] = HashOf((*this)[i]);
+      m_hashesStale = false;
+      m_blockEndsStale = true;
+    }
+    return m_hashes.data();
+  }
+  std::uint32_t HashAt(std::uint32_t index) const { return Hashes()[index]; }
+
+  /// The last hash of each whole block, made again after any change.
+  const std::vector<std::uint32_t>& BlockEnds() const {
+    if (m_blockEndsStale) {
+      m_blockEnds.resize(this->GetCount() / kBlock);
+      for (std::size_t j = 0; j < m_blockEnds.size(); ++j) m_blockEnds[j] = m_hashes[(j + 1) * kBlock - 1];
+      m_blockEndsStale = false;
+    }
+    return m_blockEnds;
+  }
+
+  mutable std::vector<std::uint32_t> m_hashes;
+  mutable std::vector<std::uint32_t> m_blockEnds;
+  mutable bool m_hashesStale = false;
+  mutable bool m_blockEndsStale = false;
 };
 
 }  // namespace Gui

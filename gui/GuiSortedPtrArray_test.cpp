@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
+#include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -56,6 +59,70 @@ TEST(GuiSortedPtrArrayTest, EqualHashesStayFindableNewestFirst) {
   array.RemoveObject(&older);
   EXPECT_EQ(array.Find("SC"), nullptr);
   EXPECT_EQ(array.GetCount(), 1u);
+}
+
+// The search reads a table of hashes kept beside the cells: after any mix of
+// inserts, removals (by object, position and value), appends, cells filled
+// through AddDefault and clears, every search answers as a walk over the
+// elements themselves does.
+TEST(GuiSortedPtrArrayTest, SearchesAgreeWithTheElementsThroughEveryChange) {
+  std::vector<std::unique_ptr<Named>> objects;
+  objects.reserve(62);
+  for (int i = 0; i < 60; ++i)
+    objects.push_back(std::make_unique<Named>(("N" + std::to_string(i % 45)).c_str()));
+  objects.push_back(std::make_unique<Named>("SC"));
+  objects.push_back(std::make_unique<Named>("QG"));  // the same hash as "SC"
+  Gui::GuiSortedPtrArray<Named> array;
+  std::mt19937 random(7);
+  const auto check = [&](int step) {
+    for (std::uint32_t i = 1; i < array.GetCount(); ++i)
+      ASSERT_LE(array[i - 1]->name.GetHash(), array[i]->name.GetHash()) << "step " << step;
+    for (const auto& object : objects) {
+      const std::uint32_t key = object->name.GetHash();
+      std::uint32_t lower = 0;
+      while (lower < array.GetCount() && array[lower]->name.GetHash() < key) ++lower;
+      ASSERT_EQ(array.LowerBound(key), lower) << "step " << step;
+      Named* first = nullptr;
+      for (std::uint32_t i = lower; i < array.GetCount() && !first; ++i) {
+        if (array[i]->name == object->name) first = array[i];
+      }
+      ASSERT_EQ(array.Find(object->name), first) << "step " << step << " " << object->name.c_str();
+    }
+  };
+  for (int step = 0; step < 600; ++step) {
+    Named* object = objects[random() % objects.size()].get();
+    switch (random() % 10) {
+      case 0:
+      case 1:
+      case 2:
+        array.InsertSorted(object);
+        break;
+      case 3:
+        array.RemoveObject(object);
+        break;
+      case 4:
+        if (array.GetCount() > 0) array.RemoveAt(static_cast<std::uint32_t>(random() % array.GetCount()));
+        break;
+      case 5:
+        array.Remove(object);
+        break;
+      case 6:  // the end of the order: the largest hash goes last
+        if (array.GetCount() == 0 || array[array.GetCount() - 1]->name.GetHash() <= object->name.GetHash())
+          array.Append(object);
+        break;
+      case 7:  // the start of the order: the smallest hash goes first
+        if (array.GetCount() == 0 || array[0]->name.GetHash() > object->name.GetHash()) array.Prepend(object);
+        break;
+      case 8:
+        if (array.GetCount() == 0 || array[array.GetCount() - 1]->name.GetHash() <= object->name.GetHash())
+          array.AddDefault() = object;
+        break;
+      default:
+        if (random() % 20 == 0) array.Clear();
+        break;
+    }
+    check(step);
+  }
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 
 QyApp* QyApp::ms_pApp = nullptr;
 QyManagerBase* QyApp::ms_pManagerList = nullptr;
+std::atomic<std::uint32_t> QyApp::ms_uiSgNamingVersion{0};
 std::atomic<std::uint32_t> QyApp::ms_uiMinimised{0};
 
 namespace {
@@ -128,12 +129,14 @@ const char* QyApp::ApplyViewerSwitches(const QyStringArray& tokens) {
 // --- Managers ------------------------------------------------------------------
 
 void QyApp::RegisterManager(QyManagerBase* manager, std::int32_t priority) {
+  NoteSgNamingChange();
   manager->m_iPriority = priority;
   manager->m_pNextManager = ms_pManagerList;
   ms_pManagerList = manager;
 }
 
 void QyApp::UnregisterManager(QyManagerBase* manager) {
+  NoteSgNamingChange();
   for (QyManagerBase** link = &ms_pManagerList; *link; link = &(*link)->m_pNextManager) {
     if (*link == manager) {
       *link = manager->m_pNextManager;
@@ -144,6 +147,7 @@ void QyApp::UnregisterManager(QyManagerBase* manager) {
 }
 
 void QyApp::SortManagers() {
+  NoteSgNamingChange();
   QyManagerBase* sorted = nullptr;
   QyManagerBase* next = nullptr;
   for (QyManagerBase* manager = ms_pManagerList; manager; manager = next) {

@@ -196,6 +196,13 @@ class QyApp : public QyAppBase {
   /// equals `name` byte for byte (unnamed nodes skipped): its manager is
   /// returned and the node written to `node` when given. Null when none.
   static QyManagerBase* FindSgNodeByName(const char* name, QySgNode** node = nullptr);
+  /// A number that changes whenever what `FindSgNodeByName` could answer
+  /// may have changed: a manager registered, unregistered or reordered, a
+  /// runtime node added to or removed from a manager, a node's name set. A
+  /// caller that found nothing for a name need not look again while it
+  /// stays the same.
+  static std::uint32_t GetSgNamingVersion() { return ms_uiSgNamingVersion.load(std::memory_order_relaxed); }
+  static void NoteSgNamingChange() { ms_uiSgNamingVersion.fetch_add(1, std::memory_order_relaxed); }
   /// The same over the definitions.
   static QyManagerBase* FindDefNodeByName(const char* name, QyDefNode** node = nullptr);
   /// The first manager whose own class tag is `managerTag`; in its classes
@@ -235,6 +242,7 @@ class QyApp : public QyAppBase {
   static QyManagerBase* ms_pManagerList;
   // Written by the main thread on window events, read by the loading thread.
   static std::atomic<std::uint32_t> ms_uiMinimised;
+  static std::atomic<std::uint32_t> ms_uiSgNamingVersion;
 
   std::uint32_t m_uiRunState = QY_RUNSTATE_STOP;
   std::uint32_t m_uiPreviousRunState = QY_RUNSTATE_STOP;

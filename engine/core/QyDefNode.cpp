@@ -139,6 +139,7 @@ void QyDefNode::OnRelease() {
   if (QyResNode* resource = GetResource()) {
     resource->SetOwner(nullptr);
     m_ptrResource.Release();
+    QyManagerBase::NoteSgDefinitionChange();
   }
   // The list holds no references: each instance is held while it detaches.
   while (!m_aInstances.IsEmpty()) {
@@ -158,6 +159,7 @@ QyResNode* QyDefNode::GetResource() const {
 void QyDefNode::SetResource(QyResNode* resource) {
   if (QyResNode* old = GetResource()) old->SetOwner(nullptr);
   m_ptrResource.Reset(resource);
+  QyManagerBase::NoteSgDefinitionChange();
   if (resource) resource->SetOwner(this);
 }
 

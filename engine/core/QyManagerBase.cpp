@@ -117,6 +117,7 @@ QyNodePtr QyManagerBase::ListFindByUid(Node* head, std::uint32_t uid) {
 
 void QyManagerBase::AddSgNode(QySgNode* node) {
   ++m_uiSgListVersion;
+  QyApp::NoteSgNamingChange();
   ListAddHead(m_pSgNodes, m_pSgTail, node);
 }
 
@@ -126,6 +127,7 @@ void QyManagerBase::AddDefNode(QyDefNode* node) {
 
 void QyManagerBase::AppendSgNode(QySgNode* node) {
   ++m_uiSgListVersion;
+  QyApp::NoteSgNamingChange();
   ListAppend(m_pSgNodes, m_pSgTail, node);
 }
 
@@ -135,6 +137,7 @@ void QyManagerBase::AppendDefNode(QyDefNode* node) {
 
 int QyManagerBase::RemoveSgNode(QySgNode* node) {
   ++m_uiSgListVersion;
+  QyApp::NoteSgNamingChange();
   return ListRemove(m_pSgNodes, m_pSgTail, node);
 }
 
@@ -144,6 +147,7 @@ int QyManagerBase::RemoveDefNode(QyDefNode* node) {
 
 void QyManagerBase::DestroySgNodes() {
   ++m_uiSgListVersion;
+  QyApp::NoteSgNamingChange();
   ListDestroy(m_pSgNodes, m_pSgTail);
 }
 

@@ -139,8 +139,11 @@ class QyManagerBase : public QyNodeBase {
   /// destruction of it), so that an index kept over the list can tell when
   /// to rebuild.
   std::uint32_t GetSgListVersion() const { return m_uiSgListVersion; }
-  /// A count, over all managers, of the runtime nodes given another
-  /// definition (`QySgNode::SetDefinition`), for the same purpose.
+  /// A count, over all managers, of the changes to what a runtime node
+  /// draws, for the same purpose: a runtime node given another definition
+  /// (`QySgNode::SetDefinition`) or letting it go, a definition given
+  /// another resource or letting it go, a mesh resource's flags, parts or
+  /// draw nodes changed.
   static std::uint32_t GetSgDefinitionVersion() {
     return ms_uiSgDefinitionVersion.load(std::memory_order_relaxed);
   }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/common/QyFatal.h"
+#include "engine/core/QyApp.h"
 #include "engine/core/QyAttributeList.h"
 #include "engine/core/QyClassDesc.h"
 #include "engine/core/QyMessage.h"
@@ -103,6 +104,7 @@ void QyNodeBase::AssignText(char*& slot, bool& owned, const char* text) {
 
 void QyNodeBase::SetName(const char* text) {
   if (IsFromFile()) return;
+  QyApp::NoteSgNamingChange();
   AssignText(m_pcName, m_bOwnsName, text);
 }
 
@@ -202,6 +204,7 @@ bool QyNodeBase::LoadStoredBlock(std::vector<std::uint8_t> block) {
 
   // Any name set before loading is replaced by the block's (slots read at
   // fix-up time); until then the object has none.
+  QyApp::NoteSgNamingChange();
   AssignText(m_pcName, m_bOwnsName, nullptr);
   AssignText(m_pcSecondName, m_bOwnsSecondName, nullptr);
   m_pStored = std::make_unique<StoredBlock>();
@@ -275,6 +278,7 @@ bool QyNodeBase::FixupPointers() {
     flags[0] = static_cast<std::uint8_t>(flags[0] | QyByteReader::kFixupRelocated);
   }
   m_pStored->relocations = std::move(relocations);
+  QyApp::NoteSgNamingChange();
   AssignText(m_pcName, m_bOwnsName, nullptr);
   AssignText(m_pcSecondName, m_bOwnsSecondName, nullptr);
   m_pcName = const_cast<char*>(*name);

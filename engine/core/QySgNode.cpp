@@ -267,6 +267,7 @@ void QySgNode::OnRelease() {
   if (QyDefNode* definition = GetDefinition()) {
     definition->RemoveInstance(this);
     m_ptrDefinition.Release();
+    QyManagerBase::NoteSgDefinitionChange();
   }
   QyNodeBase::OnRelease();
 }

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/core/QyClassDesc.h"
+#include "engine/core/QyManagerBase.h"
+#include "engine/core/QyNodePtr.h"
 #include "engine/core/QySgTransformNode.h"
 #include "engine/particles/QyDefDeathTriggerParticleNode.h"
 #include "engine/particles/QyDefParticleEmitterNode.h"
@@ -82,6 +86,8 @@ class QyParticleContainerDeathTriggerTest : public ParticleWorld {
 
   ScopedThrowingFatalReporter reporter;
   ParticleScene* made = nullptr;
+  std::unique_ptr<QyManagerBase> extra;
+  QyNodePtr extraNode;
   std::vector<QyNodePtr> listed;
 };
 
@@ -172,6 +178,70 @@ TEST_F(QyParticleContainerDeathTriggerTest, NamesResolveLazilyAndOnlyToTransform
   EXPECT_EQ(spark->triggers, 2);
   EXPECT_EQ(Pool().Clear(), 1);
   EXPECT_EQ(spark->triggers, 2) << "no trigger when the pool is cleared";
+}
+
+// A name that found nothing is not looked up again until the runtime nodes
+// or names change; every change that could make it findable does: a node
+// added, a node renamed, the trigger's own name changed, a manager
+// registered, and a node of another kind removed for a transform node.
+TEST_F(QyParticleContainerDeathTriggerTest, AMissedNameIsFoundAfterEveryChangeThatCouldFindIt) {
+  Spawn(1);
+  struct Case {
+    const char* what;
+    std::function<CountingTarget*(QySgDeathTriggerParticleNode&)> change;
+  };
+  const Case cases[] = {
+      {"a node added", [&](QySgDeathTriggerParticleNode&) { return Target("Ember"); }},
+      {"a node renamed",
+       [&](QySgDeathTriggerParticleNode&) {
+         CountingTarget* node = Target("Cinder");
+         EXPECT_FALSE(Type().GetTriggerNode(0)) << "another name";
+         node->SetName("Ember");
+         return node;
+       }},
+      {"the trigger's name changed",
+       [&](QySgDeathTriggerParticleNode& type) {
+         CountingTarget* node = Target("Ash");
+         EXPECT_FALSE(type.GetTriggerNode(0));
+         type.m_strTriggerNodes[0] = "Ash";
+         return node;
+       }},
+      {"a manager registered",
+       [&](QySgDeathTriggerParticleNode&) {
+         auto* node = new CountingTarget;
+         node->SetName("Ember");
+         extra = std::make_unique<QyManagerBase>();  // registers itself
+         extraNode.Reset(node);
+         extra->AppendSgNode(node);
+         return node;
+       }},
+      {"a node of another kind removed for a transform node",
+       [&](QySgDeathTriggerParticleNode& type) {
+         auto* plain = new QySgNode;
+         listed.emplace_back(plain);
+         plain->SetName("Ember");
+         QyParticleManager::Find()->AppendSgNode(plain);
+         EXPECT_FALSE(type.GetTriggerNode(0)) << "not a transform node";
+         QyParticleManager::Find()->RemoveSgNode(plain);
+         return Target("Ember");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Type().m_strTriggerNodes[0] = "Ember";
+    Type().PostCreate();
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(Type().GetTriggerNode(0));
+    CountingTarget* found = c.change(Type());
+    Pool().GetLive(0)->SetState(QY_PARTICLE_REMOVE);
+    Update();
+    EXPECT_EQ(found->triggers, 1);
+    made->Emitter()->Spawn(1);
+    ASSERT_EQ(Pool().GetCount(), 1u);
+    if (extra) extra->RemoveSgNode(static_cast<QySgNode*>(extraNode.Get()));
+    extra.reset();
+    extraNode.Release();
+    TearDownTargets();
+  }
 }
 
 // A trigger naming the particle's own system, updated at once, re-enters

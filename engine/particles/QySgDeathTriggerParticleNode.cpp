@@ -30,10 +30,22 @@ QyNodePtr QySgDeathTriggerParticleNode::GetTriggerNode(int index) {
   if (index < 0 || index >= TRIGGERS) return QyNodePtr();
   QyNodePtr& slot = m_aTriggerNodes[index];
   if (!slot && !m_strTriggerNodes[index].IsEmpty()) {
+    // A frame removes many particles: a name that finds nothing is not
+    // looked up again among every runtime node until something could have
+    // changed the answer.
+    const char* name = m_strTriggerNodes[index].GetText();
+    const std::uint32_t version = QyApp::GetSgNamingVersion();
+    Miss& miss = m_aMisses[index];
+    if (miss.valid && miss.version == version && miss.name == name) return slot;
     QySgNode* found = nullptr;
-    if (QyApp::FindSgNodeByName(m_strTriggerNodes[index].GetText(), &found) && found &&
+    if (QyApp::FindSgNodeByName(name, &found) && found &&
         QyClassDesc::IsKindOf(found->GetClassDesc(), QySgTransformNode::StaticClassDesc())) {
       slot.Reset(found);
+      miss.valid = false;
+    } else {
+      miss.valid = true;
+      miss.version = version;
+      miss.name = name;
     }
   }
   return slot;
@@ -42,6 +54,7 @@ QyNodePtr QySgDeathTriggerParticleNode::GetTriggerNode(int index) {
 void QySgDeathTriggerParticleNode::ResolveAll() {
   for (int i = 0; i < TRIGGERS; ++i) {
     m_aTriggerNodes[i].Release();
+    m_aMisses[i].valid = false;
     (void)GetTriggerNode(i);
   }
 }

@@ -2,6 +2,7 @@
 // The runtime death trigger particle node.
 
 #include <cstdint>
+#include <string>
 
 #include "engine/common/QyString.h"
 #include "engine/core/QyNodePtr.h"
@@ -58,4 +59,13 @@ class QySgDeathTriggerParticleNode : public QySgBasicParticleNode {
   void ResolveAll();
 
   QyNodePtr m_aTriggerNodes[TRIGGERS];
+  // A name that found no transform node is looked up again only once the
+  // runtime nodes or their names may have changed (`QyApp::GetSgNamingVersion`)
+  // or the name itself has: what the last lookup found nothing for.
+  struct Miss {
+    bool valid = false;
+    std::uint32_t version = 0;
+    std::string name;
+  };
+  Miss m_aMisses[TRIGGERS];
 };

@@ -68,6 +68,7 @@ static_assert(QyProjectorManager::MAX_ACTIVE_PROJECTORS <= 0xFFFF);
 
 void QyProjectorManager::PushProjectors(QySgNode* node) {
   if (!node) return;
+  m_LastSource = SourceDecision();
   node->SetProjectorStackMark(m_uiActiveCount);
   const QyArray<QySgNode*>* projectors = node->FindProjectors();
   if (!projectors) return;
@@ -80,15 +81,29 @@ void QyProjectorManager::PushProjectors(QySgNode* node) {
 
 void QyProjectorManager::PopProjectors(QySgNode* node) {
   if (!node) return;
+  m_LastSource = SourceDecision();
   const std::uint32_t mark = node->GetProjectorStackMark();
   if (mark < m_uiActiveCount) m_uiActiveCount = mark;
 }
 
 void QyProjectorManager::SubmitProjectedSections(const QyDeferredSection& section) {
   if (m_uiActiveCount == 0) return;
-  QySgEntityNode* source = EntityOf(section.m_pRenderNode);
-  const QyResEntityBase* mesh = source ? MeshOf(source) : nullptr;
-  if (!mesh || (mesh->GetResourceFlags() & QY_RESENTITY_PROJECTOR_RECEIVE) == 0) return;
+  // A node's sections come one after another: whether its mesh receives
+  // projections is decided once and kept while nothing it depends on
+  // changes (and until the stack changes).
+  const std::uint32_t version = QyManagerBase::GetSgDefinitionVersion();
+  SourceDecision& decision = m_LastSource;
+  if (!decision.valid || decision.renderNode != section.m_pRenderNode || decision.version != version) {
+    decision = SourceDecision();
+    decision.valid = true;
+    decision.renderNode = section.m_pRenderNode;
+    decision.version = version;
+    QySgEntityNode* entity = EntityOf(section.m_pRenderNode);
+    const QyResEntityBase* mesh = entity ? MeshOf(entity) : nullptr;
+    if (mesh && (mesh->GetResourceFlags() & QY_RESENTITY_PROJECTOR_RECEIVE) != 0) decision.receiver = entity;
+  }
+  QySgEntityNode* source = decision.receiver;
+  if (!source) return;
   QyWindowManager* windows = QyWindowManager::Find();
   QySgWindowBaseNode* window = windows ? windows->GetCurrentUpdateWindow() : nullptr;
   QyMaterialManagerBase* materials = QyMaterialManagerBase::Find();

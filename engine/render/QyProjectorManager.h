@@ -6,6 +6,8 @@
 #include "engine/core/QyManagerBase.h"
 
 class QyDeferredSection;
+class QyNodeBase;
+class QySgEntityNode;
 class QySgNode;
 
 /// Owns the projectors and the stack of projectors active while a node draws. One static object, made by the
@@ -58,7 +60,18 @@ class QyProjectorManager : public QyManagerBase {
   }
 
  private:
+  // The last section's node as a receiving entity (null when it is none),
+  // kept while `QyManagerBase::GetSgDefinitionVersion` and the stack stay
+  // the same.
+  struct SourceDecision {
+    bool valid = false;
+    const QyNodeBase* renderNode = nullptr;
+    std::uint32_t version = 0;
+    QySgEntityNode* receiver = nullptr;
+  };
+
   static QyProjectorManager* ms_pInstance;
   QySgNode* m_apActive[MAX_ACTIVE_PROJECTORS] = {};
   std::uint32_t m_uiActiveCount = 0;
+  SourceDecision m_LastSource;
 };

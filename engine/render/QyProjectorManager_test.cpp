@@ -14,6 +14,7 @@
 #include "engine/render/QySgWindowBaseNode.h"
 #include "engine/scene/QyDefEntityNode.h"
 #include "engine/scene/QyEntityManager.h"
+#include "engine/scene/QyResEntity.h"
 #include "engine/scene/QyResEntityBase.h"
 #include "tests/support/RenderQuadWorld.h"
 
@@ -112,6 +113,42 @@ TEST_F(QyProjectorManagerTest, EachProjectorInScopeAddsOneCopyInLayerSeven) {
         Transposed(QyMatrix44::Multiply(receiver->GetWorldMatrix(), order[i]->GetTextureMatrix()));
     EXPECT_TRUE(SameBits(copy.m_matW, expected)) << i;
   }
+}
+
+// A node's sections follow one another: whether its mesh receives is kept
+// between them, yet follows the mesh's flags, the definition's resource and
+// the node's definition as soon as they change.
+TEST_F(QyProjectorManagerTest, TheKeptAnswerForANodeFollowsItsMeshResourceAndDefinition) {
+  manager->PushProjectors(static_cast<QySgNode*>(scene.Get()));
+  ASSERT_EQ(manager->GetActiveProjectorCount(), 1u);
+  const std::uint32_t before = Layer7().GetCount();
+  auto submit = [&] {
+    const std::uint32_t count = Layer7().GetCount();
+    manager->SubmitProjectedSections(SectionOf(plain));
+    manager->SubmitProjectedSections(SectionOf(plain));
+    return Layer7().GetCount() - count;
+  };
+  EXPECT_EQ(submit(), 0u);
+  QyDefNode* definition = plain->GetDefinition();
+  auto* mesh = static_cast<QyResEntityBase*>(definition->GetResource());
+  mesh->SetResourceFlags(QY_RESENTITY_PROJECTOR_RECEIVE);
+  EXPECT_EQ(submit(), 2u) << "the mesh now receives";
+  mesh->SetResourceFlags(0);
+  EXPECT_EQ(submit(), 0u) << "and no longer does";
+
+  // Another resource that receives, then another definition that does not.
+  QyNodePtr held(mesh);
+  QyNodePtr receiving(new QyResEntity);
+  static_cast<QyResEntity*>(receiving.Get())->SetResourceFlags(QY_RESENTITY_PROJECTOR_RECEIVE);
+  definition->SetResource(static_cast<QyResNode*>(receiving.Get()));
+  EXPECT_EQ(submit(), 2u) << "a receiving resource";
+  plain->SetDefinition(area->GetDefinition());
+  static_cast<QyResEntityBase*>(area->GetDefinition()->GetResource())->SetResourceFlags(0);
+  EXPECT_EQ(submit(), 0u) << "a definition whose mesh does not receive";
+  plain->SetDefinition(definition);
+  definition->SetResource(static_cast<QyResNode*>(held.Get()));
+  manager->PopProjectors(static_cast<QySgNode*>(scene.Get()));
+  EXPECT_EQ(Layer7().GetCount(), before + 4);
 }
 
 TEST_F(QyProjectorManagerTest, ACopyDrawsTheProjectorsTextureWithItsOwnMaterialAndColours) {

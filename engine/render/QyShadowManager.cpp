@@ -9,6 +9,7 @@
 #include "engine/common/QyBounds.h"
 #include "engine/common/QyFatal.h"
 #include "engine/common/QyMatrixParts.h"
+#include "engine/core/QyApp.h"
 #include "engine/core/QyAttributeList.h"
 #include "engine/core/QyClassDesc.h"
 #include "engine/core/QyFrameState.h"
@@ -66,7 +67,7 @@ bool NameContains(const QyNodeBase* node, std::string_view text) {
 // holds it.
 std::uint16_t MeshFlags(QyResEntityBase* resource, const QyMeshPart* part, const QyEntityDrawNode*& node) {
   node = nullptr;
-  for (QyResEntityBase* each = resource; each; each = each->GetNextPart()) {
+  for (const QyResEntityBase* each = resource; each; each = each->GetNextPart()) {
     const std::vector<QyEntityDrawNode>& nodes = each->GetDrawNodes();
     if (nodes.empty()) continue;
     const auto* first = static_cast<const QyMeshPart*>(nodes.data());
@@ -161,6 +162,8 @@ void QyShadowManager::ForgetMaterials() {
   m_pCasterMaterial.Release();
   m_pSeenResource.Release();
   m_pSeenEntityResource = nullptr;
+  m_LastMesh = MeshDecision();
+  m_HollisAnswer = HollisAnswer();
 }
 
 void QyShadowManager::ForgetCasterValues() {
@@ -315,6 +318,33 @@ void QyShadowManager::SubmitShadowSections(const QyDeferredSection& section) {
   // Without light records there is neither a projector to receive from nor
   // a light to cast for.
   if (m_uiLightRecordCount == 0 || !section.m_pMeshPart) return;
+  // A mesh part's sections come one after another: what the node, its
+  // definition, resource and the part's flags say is decided once and kept
+  // while nothing they depend on changes.
+  const std::uint32_t version = QyManagerBase::GetSgDefinitionVersion();
+  MeshDecision& decision = m_LastMesh;
+  if (!decision.valid || decision.renderNode != section.m_pRenderNode ||
+      decision.part != section.m_pMeshPart || decision.version != version) {
+    decision = DecideMesh(section);
+    decision.version = version;
+  }
+  const std::uint16_t flags = decision.flags;
+  if ((flags & (QY_RESENTITY_SHADOW_CAST | QY_RESENTITY_SHADOW_RECEIVE)) == 0) return;
+  QySgNode* source = decision.source;
+  const QyEntityDrawNode* node = decision.node;
+  const QyBounds* bounds = node ? &node->m_Bounds : nullptr;
+  if ((flags & QY_RESENTITY_SHADOW_RECEIVE) != 0) {
+    SubmitReceiver(section, source, bounds);
+  } else {
+    SubmitCaster(section, source, bounds, (flags & QY_RESENTITY_SKINNED) != 0);
+  }
+}
+
+QyShadowManager::MeshDecision QyShadowManager::DecideMesh(const QyDeferredSection& section) {
+  MeshDecision decision;
+  decision.valid = true;
+  decision.renderNode = section.m_pRenderNode;
+  decision.part = section.m_pMeshPart;
   // The entity draw path submits the node being drawn: it is a scene node
   // without a cast.
   QySgNode* current = QyFrameState::GetRenderState().m_pCurrentNode;
@@ -322,16 +352,27 @@ void QyShadowManager::SubmitShadowSections(const QyDeferredSection& section) {
       current && section.m_pRenderNode == current ? current : dynamic_cast<QySgNode*>(section.m_pRenderNode);
   const QyDefNode* definition = source ? source->GetDefinition() : nullptr;
   QyResEntityBase* resource = definition ? EntityResource(definition->GetResource()) : nullptr;
-  if (!resource) return;
-  const QyEntityDrawNode* node = nullptr;
-  const std::uint16_t flags = MeshFlags(resource, section.m_pMeshPart, node);
-  if ((flags & (QY_RESENTITY_SHADOW_CAST | QY_RESENTITY_SHADOW_RECEIVE)) == 0) return;
-  const QyBounds* bounds = node ? &node->m_Bounds : nullptr;
-  if ((flags & QY_RESENTITY_SHADOW_RECEIVE) != 0) {
-    SubmitReceiver(section, source, bounds);
-  } else {
-    SubmitCaster(section, source, bounds, (flags & QY_RESENTITY_SKINNED) != 0);
+  if (!resource) return decision;
+  decision.source = source;
+  decision.flags = MeshFlags(resource, section.m_pMeshPart, decision.node);
+  return decision;
+}
+
+bool QyShadowManager::IsHollis(const QySgNode* entity) {
+  // A caster's sections come one after another: its name is searched once
+  // while no node is renamed and no definition changes hands.
+  const std::uint32_t naming = QyApp::GetSgNamingVersion();
+  const std::uint32_t definitions = QyManagerBase::GetSgDefinitionVersion();
+  HollisAnswer& answer = m_HollisAnswer;
+  if (!answer.valid || answer.entity != entity || answer.naming != naming ||
+      answer.definitions != definitions) {
+    answer.valid = true;
+    answer.entity = entity;
+    answer.naming = naming;
+    answer.definitions = definitions;
+    answer.hollis = NameContains(entity, "Hollis");
   }
+  return answer.hollis;
 }
 
 QyResEntityBase* QyShadowManager::EntityResource(QyResNode* resource) {
@@ -459,7 +500,7 @@ void QyShadowManager::SubmitCaster(const QyDeferredSection& section, QySgNode* e
                                    bool skipVolumeTest) {
   QySgWindowBaseNode* window = ShadowWindow();
   if (!window) return;
-  if (NameContains(entity, "Hollis")) {
+  if (IsHollis(entity)) {
     const QyNodePtr area = entity->FindAncestorOfKind(QySgAreaNode::StaticClassDesc());
     if (area && NameContains(area.Get(), "Orrick")) return;
   }

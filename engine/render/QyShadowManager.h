@@ -13,6 +13,9 @@
 
 class QyBounds;
 class QyDeferredSection;
+struct QyEntityDrawNode;
+class QyMeshPart;
+class QyNodeBase;
 class QyResEntityBase;
 class QyResNode;
 class QySgEntityNode;
@@ -161,6 +164,29 @@ class QyShadowManager : public QyManagerBase {
   void ForgetCasterValues();
   // `resource` as an entity resource, or null.
   QyResEntityBase* EntityResource(QyResNode* resource);
+  // What a section's node and mesh part say for shadows: the source node,
+  // the flags of the part holding the section's draw node (none without an
+  // entity resource) and that draw node.
+  struct MeshDecision {
+    bool valid = false;
+    const QyNodeBase* renderNode = nullptr;
+    const QyMeshPart* part = nullptr;
+    std::uint32_t version = 0;
+    QySgNode* source = nullptr;
+    std::uint16_t flags = 0;
+    const QyEntityDrawNode* node = nullptr;
+  };
+  MeshDecision DecideMesh(const QyDeferredSection& section);
+  // Whether the caster's name holds "Hollis"; the answer for the last caster
+  // is kept within a frame while no name or definition changes.
+  bool IsHollis(const QySgNode* entity);
+  struct HollisAnswer {
+    bool valid = false;
+    bool hollis = false;
+    const QySgNode* entity = nullptr;
+    std::uint32_t naming = 0;
+    std::uint32_t definitions = 0;
+  };
 
   static QyShadowManager* ms_pInstance;
   QyRefArray m_aCasters;
@@ -176,6 +202,10 @@ class QyShadowManager : public QyManagerBase {
   QyNodePtr m_pCasterMaterial;
   QyNodePtr m_pSeenResource;
   QyResEntityBase* m_pSeenEntityResource = nullptr;
+  // The decision for the last section's node and part, kept within a frame
+  // while `QyManagerBase::GetSgDefinitionVersion` stays the same.
+  MeshDecision m_LastMesh;
+  HollisAnswer m_HollisAnswer;
   // The chosen caster's records that made projectors; record i belongs to
   // projector i (an entity holds at most three).
   QyShadowLightRecord m_aLightRecords[MAX_CASTER_LIGHTS];

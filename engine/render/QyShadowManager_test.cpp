@@ -22,6 +22,7 @@
 #include "engine/scene/QyCameraManager.h"
 #include "engine/scene/QyDefEntityNode.h"
 #include "engine/scene/QyDefLightNode.h"
+#include "engine/scene/QyResEntity.h"
 #include "engine/scene/QySgAreaNode.h"
 #include "engine/scene/QySgCameraNode.h"
 #include "engine/scene/QySgEntityNode.h"
@@ -460,6 +461,48 @@ TEST_F(QyShadowManagerTest, AReceiverGetsOneCopyPerProjectorWithATextureAndAMesh
   Window()->ClearFrameBuckets();
   shadows.SubmitShadowSections(Section(floor));
   EXPECT_TRUE(Layer(11).IsEmpty());
+}
+
+// A mesh part's sections follow one another: what its node and part say is
+// kept between them, yet follows the part's flags, the definition's
+// resource and the node's definition as soon as they change.
+TEST_F(QyShadowManagerTest, TheKeptDecisionForANodeAndPartFollowsItsMeshResourceAndDefinition) {
+  QySgEntityNode* caster = Entity("crate", QyVector3(0, 0, 5));
+  SetRecords(caster, {Record(&lightA, QY_LIGHTTYPE_POINT, QyVector3(0, 10, 5), 1.0f, 0.5f)});
+  shadows.BuildProjectors(caster);
+  MakeTextures(1);
+  QySgEntityNode* floor = Entity("floor", QyVector3(0, 0, 5));
+  const QySectionWithLights section = Section(floor);
+  auto submit = [&] {
+    const std::uint32_t count = Layer(11).GetCount();
+    shadows.SubmitShadowSections(section);
+    shadows.SubmitShadowSections(section);
+    return Layer(11).GetCount() - count;
+  };
+  EXPECT_EQ(submit(), 0u);
+  QyDefNode* definition = floor->GetDefinition();
+  auto* mesh = static_cast<QyResEntityBase*>(definition->GetResource());
+  mesh->SetResourceFlags(QY_RESENTITY_SHADOW_RECEIVE);
+  EXPECT_EQ(submit(), 2u) << "the part now receives";
+  mesh->SetResourceFlags(0);
+  EXPECT_EQ(submit(), 0u) << "and no longer does";
+  mesh->SetResourceFlags(QY_RESENTITY_SHADOW_RECEIVE);
+  EXPECT_EQ(submit(), 2u);
+
+  // Another resource, which does not hold the section's draw node: the part
+  // has no box, so no copy; then the part's own resource again.
+  QyNodePtr held(mesh);
+  QyNodePtr other(new QyResEntity);
+  static_cast<QyResEntity*>(other.Get())->SetResourceFlags(QY_RESENTITY_SHADOW_RECEIVE);
+  definition->SetResource(static_cast<QyResNode*>(other.Get()));
+  EXPECT_EQ(submit(), 0u) << "a resource without the part";
+  definition->SetResource(static_cast<QyResNode*>(held.Get()));
+  EXPECT_EQ(submit(), 2u) << "the part's own resource";
+  // Another definition, whose mesh has no shadow flag, then its own again.
+  floor->SetDefinition(caster->GetDefinition());
+  EXPECT_EQ(submit(), 0u) << "a definition whose mesh has no shadow flag";
+  floor->SetDefinition(definition);
+  EXPECT_EQ(submit(), 2u);
 }
 
 TEST_F(QyShadowManagerTest, ADirectionalReceiverCopyPointsAThousandUnitsAgainstTheLight) {

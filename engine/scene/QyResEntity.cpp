@@ -9,6 +9,7 @@
 #include "engine/core/QyClassDesc.h"
 #include "engine/core/QyDefFileNode.h"
 #include "engine/core/QyFileManager.h"
+#include "engine/core/QyManagerBase.h"
 #include "engine/render/QyDeviceState.h"
 #include "engine/scene/QyDefAreaNode.h"
 #include "engine/scene/QyEntityManager.h"
@@ -118,6 +119,7 @@ bool QyResEntity::DecodePart(const QyByteReader& bytes, std::uint32_t base,
   m_uiWord88 = *bytes.ReadU32LE(base + kWord88);
   ReadBounds(bytes, base + kEntityBounds, m_Bounds);
   m_usFlags = *bytes.ReadU16LE(base + kFlags);
+  QyManagerBase::NoteSgDefinitionChange();
   m_uiFirstMorphChannel = *bytes.ReadU32LE(base + kFirstMorph);
   m_uiMorphChannelCount = *bytes.ReadU32LE(base + kMorphCount);
   m_uiWord188 = *bytes.ReadU32LE(base + kWord188);
@@ -196,6 +198,7 @@ bool QyResEntity::DecodePart(const QyByteReader& bytes, std::uint32_t base,
 
   // The next part: its 344 bytes inside the block, each part once.
   m_ptrNext.Release();
+  QyManagerBase::NoteSgDefinitionChange();
   const auto next = target(static_cast<std::uint64_t>(base) + kNextPart);
   if (!next) return true;
   if (!Inside(bytes, *next, 1, STORED_PART_SIZE)) return false;
@@ -206,6 +209,7 @@ bool QyResEntity::DecodePart(const QyByteReader& bytes, std::uint32_t base,
   // The chained part reads its pointers through this block's fix-up table.
   if (!part->DecodeChained(*this, bytes, *next, parts)) return false;
   m_ptrNext = std::move(hold);
+  QyManagerBase::NoteSgDefinitionChange();
   return true;
 }
 
@@ -261,6 +265,7 @@ void QyResEntity::OnRelease() {
   // The next part goes first (its release runs its own OnRelease); a loaded
   // resource's link is let go here, not when its storage is freed.
   m_ptrNext.Release();
+  QyManagerBase::NoteSgDefinitionChange();
   ReleaseDeviceStreams();
   if (m_bImageResident) ForEachPrimitive(&ReleaseMaterial, nullptr);
   if (m_bLive) {

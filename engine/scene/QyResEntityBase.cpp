@@ -6,6 +6,7 @@
 #include "engine/common/QyKindCast.h"
 #include "engine/core/QyClassDesc.h"
 #include "engine/core/QyFrameState.h"
+#include "engine/core/QyManagerBase.h"
 #include "engine/core/QySgNode.h"
 #include "engine/core/QySgTransformNode.h"
 #include "engine/render/QyDeferredSection.h"
@@ -137,6 +138,16 @@ bool QyResEntityBase::CheckDrawTree(const std::vector<QyEntityDrawNode>& nodes, 
   return true;
 }
 
+void QyResEntityBase::SetResourceFlags(std::uint16_t flags) {
+  m_usFlags = flags;
+  QyManagerBase::NoteSgDefinitionChange();
+}
+
+std::vector<QyEntityDrawNode>& QyResEntityBase::GetDrawNodes() {
+  QyManagerBase::NoteSgDefinitionChange();
+  return m_aDrawNodes;
+}
+
 bool QyResEntityBase::SetDrawNodes(std::vector<QyEntityDrawNode> nodes) {
   std::uint32_t deepest = 0;
   if (!CheckDrawTree(nodes, deepest)) {
@@ -144,6 +155,7 @@ bool QyResEntityBase::SetDrawNodes(std::vector<QyEntityDrawNode> nodes) {
     return false;
   }
   m_aDrawNodes = std::move(nodes);
+  QyManagerBase::NoteSgDefinitionChange();
   m_aWalkStack.assign(std::max<std::uint32_t>(deepest, 1), 0);
   m_usOwnsDrawNodes = 1;
   return true;
@@ -152,6 +164,7 @@ bool QyResEntityBase::SetDrawNodes(std::vector<QyEntityDrawNode> nodes) {
 void QyResEntityBase::ClearDrawNodes() {
   m_aDrawNodes.clear();
   m_aDrawNodes.shrink_to_fit();
+  QyManagerBase::NoteSgDefinitionChange();
   m_aWalkStack.clear();
   m_usOwnsDrawNodes = 0;
 }

@@ -115,7 +115,9 @@ class QyResEntityBase : public QyResNode {
   // --- Fields ---------------------------------------------------------------------------
 
   std::uint16_t GetResourceFlags() const { return m_usFlags; }
-  void SetResourceFlags(std::uint16_t flags) { m_usFlags = flags; }
+  /// Changes what the copy managers read: noted in
+  /// `QyManagerBase::GetSgDefinitionVersion`.
+  void SetResourceFlags(std::uint16_t flags);
   bool IsSkinned() const { return (m_usFlags & QY_RESENTITY_SKINNED) != 0; }
   /// The bounds record (local box; the world box of the last test).
   QyBounds& GetBounds() { return m_Bounds; }
@@ -124,7 +126,10 @@ class QyResEntityBase : public QyResNode {
   QyEntityDrawNode* GetDrawNode(std::uint32_t index) {
     return index < m_aDrawNodes.size() ? &m_aDrawNodes[index] : nullptr;
   }
-  std::vector<QyEntityDrawNode>& GetDrawNodes() { return m_aDrawNodes; }
+  const std::vector<QyEntityDrawNode>& GetDrawNodes() const { return m_aDrawNodes; }
+  /// For changing them: noted as a change in
+  /// `QyManagerBase::GetSgDefinitionVersion`.
+  std::vector<QyEntityDrawNode>& GetDrawNodes();
   /// Replaces the draw-node tree (runtime geometry); the walk's stack is
   /// sized for it. False, keeping no nodes, for a tree whose indices are out
   /// of range or that reaches a node twice.

@@ -1,6 +1,7 @@
 #include "game/characters/ZORFacialAnimationControllerQy.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 #include "xq/animation/XQAnimationControllerEntry.h"
@@ -125,26 +126,30 @@ int ZORFacialAnimationControllerQy::Update(float step) {
 }
 
 void ZORFacialAnimationControllerQy::PlaceAnimationChannels(const float* weights) {
+  // The weights are copied first: the copy cannot overlap the channels, so
+  // the runs below compile to straight vector moves without overlap checks.
+  float w[ZOR_NUMBER_OF_FACIAL_ANIMATION_CHANNELS];
+  std::memcpy(w, weights, sizeof w);
   // The channel order in runs: 0-4 to 4-8, 5-6 to 21-22, 7 to 1, 8 to 0,
   // 9-10 to 2-3, 11-22 to 9-20.
-  for (int i = 0; i < 5; ++i) m_anim[4 + i] = weights[i];
-  m_anim[21] = weights[5];
-  m_anim[22] = weights[6];
-  m_anim[1] = weights[7];
-  m_anim[0] = weights[8];
-  m_anim[2] = weights[9];
-  m_anim[3] = weights[10];
-  for (int i = 0; i < 12; ++i) m_anim[9 + i] = weights[11 + i];
+  for (int i = 0; i < 5; ++i) m_anim[4 + i] = w[i];
+  m_anim[21] = w[5];
+  m_anim[22] = w[6];
+  m_anim[1] = w[7];
+  m_anim[0] = w[8];
+  m_anim[2] = w[9];
+  m_anim[3] = w[10];
+  for (int i = 0; i < 12; ++i) m_anim[9 + i] = w[11 + i];
   // The combined weights straight from the animation's (reading `m_anim`
   // back just after writing it stalls).
-  for (int i = 0; i < 5; ++i) m_chans[4 + i] = weights[i];
-  m_chans[21] = weights[5];
-  m_chans[22] = weights[6];
-  m_chans[1] = std::max(weights[7], m_md[1]);
-  m_chans[0] = std::max(weights[8], m_md[0]);
-  m_chans[2] = std::max(weights[9], m_md[2]);
-  m_chans[3] = std::max(weights[10], m_md[3]);
-  for (int i = 0; i < 12; ++i) m_chans[9 + i] = std::max(weights[11 + i], m_md[9 + i]);
+  for (int i = 0; i < 5; ++i) m_chans[4 + i] = w[i];
+  m_chans[21] = w[5];
+  m_chans[22] = w[6];
+  m_chans[1] = std::max(w[7], m_md[1]);
+  m_chans[0] = std::max(w[8], m_md[0]);
+  m_chans[2] = std::max(w[9], m_md[2]);
+  m_chans[3] = std::max(w[10], m_md[3]);
+  for (int i = 0; i < 12; ++i) m_chans[9 + i] = std::max(w[11 + i], m_md[9 + i]);
 }
 
 int ZORFacialAnimationControllerQy::Apply(XQModel* model) {

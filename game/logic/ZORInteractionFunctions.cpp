@@ -123,7 +123,7 @@ bool ZORLogicObject::CanHear(ZORLogicObject* listener, ZORLogicObject* ptrTarget
   if (!listener || !ptrTarget) return false;
   const float d2 = DistanceSquared(listener, ptrTarget);
   // A target that is no character makes no noise.
-  auto* actor = dynamic_cast<ZORLogicObjectActor*>(ptrTarget->GetTypedObject());
+  ZORLogicObjectActor* actor = ptrTarget->GetActorPart();
   const float noise = actor ? actor->GetNoiseLevel() : 0.0f;
   const float h4 = listener->GetHearingDistance(3);
   if (h4 * h4 < d2) return false;

@@ -252,7 +252,15 @@ void ZORLogicObject::CreateTypedObject(std::int32_t type) {
   } else if (typed) {
     SetTypedObject(typed);
   }
+  m_actorPartOf = GetTypedObject();
+  m_actorPart = dynamic_cast<ZORLogicObjectActor*>(GetTypedObject());
   XQ_ASSERT(m_ptrTypedLogicObject);
+}
+
+ZORLogicObjectActor* ZORLogicObject::GetActorPart() const {
+  XQLogicObjectBase* typed = GetTypedObject();
+  if (typed == m_actorPartOf) return m_actorPart;
+  return dynamic_cast<ZORLogicObjectActor*>(typed);
 }
 
 int ZORLogicObject::CallScriptFunction() {

@@ -15,6 +15,7 @@ class XQSaveGameChunkWriter;
 class XQVector3;
 class ZORLogic;
 class ZORLogicCore;
+class ZORLogicObjectActor;
 union XQExprCell;
 
 /// Type bits of logic objects: an object contains a type when the two share
@@ -144,6 +145,9 @@ class ZORLogicObject : public XQLogicForChaptersForSetsObject {
   /// object that is not a character) against the listener's four hearing
   /// distances ("hearing_distance_1" .. "_4", cached).
   static bool CanHear(ZORLogicObject* listener, ZORLogicObject* target);
+  /// The typed part when it is a character (`ZORLogicObjectActor` or a kind
+  /// of it), otherwise null; decided when the part is made.
+  ZORLogicObjectActor* GetActorPart() const;
   static int a_is_player(XQLogicObject* caller, XQExprCell* params);
   static int a_is_interaction_with_item(XQLogicObject* caller, XQExprCell* params);
   static int a_is_item_interaction(XQLogicObject* caller, XQExprCell* params);
@@ -479,4 +483,8 @@ class ZORLogicObject : public XQLogicForChaptersForSetsObject {
   // The store's scope removals when the records above were looked up: a
   // removal may free them, so after one they are looked up again.
   std::uint64_t m_recordsScopeRemovals = 0;
+  // The typed part made last and the same part as a character (null when it
+  // is none): `GetActorPart` answers without a cast while it is in place.
+  const XQLogicObjectBase* m_actorPartOf = nullptr;
+  ZORLogicObjectActor* m_actorPart = nullptr;
 };

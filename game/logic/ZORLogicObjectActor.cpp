@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/common/QyKindCast.h"
 #include "game/characters/ZORActorAgile.h"
 #include "game/characters/ZORCharacterConstants.h"
 #include "game/logic/ZORLogic.h"
@@ -129,15 +130,18 @@ void ZORLogicObjectActor::LoadModel(const char* loadNameModel, const char* loadN
   m_ptrGraphicObject->SetCollisionModel(m_ptrCollisionModel);
 }
 
+// A character's body is asked for on every hearing test: the casts
+// remember the answer for the body's type rather than search its classes
+// each time.
 std::int32_t ZORLogicObjectActor::GetFloorSurface() {
-  if (const auto* agile = dynamic_cast<const ZORActorAgile*>(GetGraphicObject()))
+  if (const auto* agile = QyKindCast<const ZORActorAgile>(GetGraphicObject()))
     return agile->GetFloorSurfaceAt(-1);
-  const auto* body = dynamic_cast<const ZORActor*>(GetGraphicObject());
+  const auto* body = QyKindCast<const ZORActor>(GetGraphicObject());
   return body ? body->GetFloorSurface() : 0;
 }
 
 float ZORLogicObjectActor::GetNoiseLevel() {
-  const auto* body = dynamic_cast<const ZORActor*>(GetGraphicObject());
+  const auto* body = QyKindCast<const ZORActor>(GetGraphicObject());
   if (!body) return 0.0f;
   const float speed = body->m_currentSpeed;
   if (!(speed >= kSilentSpeed)) return 0.0f;
