@@ -4,7 +4,8 @@
 //   ray tests, against a plain loop over 20 records doing the same reach
 //   test, strength, sort and choice;
 // - the same selection with its ray tests against a 5,000-triangle mesh
-//   body, against the same 20 ray queries made directly;
+//   body, against the same ray queries made directly (one per candidate:
+//   the first ten of the 20 lights);
 // - the area lookup over 100 areas against a plain loop over the same 100
 //   boxes in a std::vector;
 // - a visibility pass over 60 areas and 150 portals against a plain
@@ -158,15 +159,26 @@ void BM_SelectLightsWithRays(benchmark::State& state) {
 }
 BENCHMARK(BM_SelectLightsWithRays);
 
-void BM_TwentyRayQueries(benchmark::State& state) {
+// The rays the selection casts: one from the entity's centre (the origin)
+// towards each candidate, of length 2. All 20 lights are in reach, so the
+// candidates are the first ten (the manager's candidate limit).
+void BM_CandidateRayQueries(benchmark::State& state) {
   Lights setup;
   setup.AddCeiling();
   std::vector<QyVector3> directions;
   for (const QyVector3& position : setup.positions) {
+    if (directions.size() == QyLightManager::MAX_CANDIDATES) break;
     QyVector3 direction = position;
     direction.Normalise();
     directions.push_back(direction);
   }
+  std::size_t inReach = 0;
+  for (const PlainLight& light : PlainLights(setup)) {
+    const float reach = light.radius + 0.5f;
+    if (QyVector3::Dot(light.position, light.position) <= reach * reach) ++inReach;
+  }
+  BenchCheck(inReach > QyLightManager::MAX_CANDIDATES, "more lights in reach than candidates");
+  BenchCheckEqual(directions.size(), std::size_t{QyLightManager::MAX_CANDIDATES}, "a ray per candidate");
   for (auto _ : state) {
     int hits = 0;
     for (const QyVector3& direction : directions) {
@@ -176,7 +188,7 @@ void BM_TwentyRayQueries(benchmark::State& state) {
     benchmark::DoNotOptimize(hits);
   }
 }
-BENCHMARK(BM_TwentyRayQueries);
+BENCHMARK(BM_CandidateRayQueries);
 
 // --- Area lookup ----------------------------------------------------------------------------------
 
