@@ -156,11 +156,6 @@ void QyRenderBucket::Draw() {
   constexpr std::uint32_t kStages = QY_DRAW_PREFETCH_STAGES;
   const std::uint32_t count = m_uiCount;
   for (std::uint32_t position = 0; position < count; ++position) {
-    if (position + kStages < count) {
-      const auto* record = reinterpret_cast<const char*>(&m_pRecords[GetOrder(position + kStages)]);
-      for (std::size_t offset = 0; offset < sizeof(QyDeferredSection); offset += 64)
-        __builtin_prefetch(record + offset);
-    }
     for (std::uint32_t stage = 0; stage < kStages; ++stage) {
       const std::uint32_t ahead = position + kStages - 1 - stage;
       if (ahead < count) QyPrefetchDeferredSection(m_pRecords[GetOrder(ahead)], stage);
