@@ -141,8 +141,9 @@ void QyPrefetchDeferredSection(const QyDeferredSection& section, std::uint32_t s
       if (section.m_pRenderNode) __builtin_prefetch(section.m_pRenderNode);
       break;
     case 1:
+      // A set's holders are a few pointers: one line.
       for (const auto& set : streams->m_aSets) {
-        if (!set.empty()) PrefetchBytes(set.data(), set.size() * sizeof set[0]);
+        if (!set.empty()) __builtin_prefetch(set.data());
       }
       if (!streams->m_aIndexSets.empty()) __builtin_prefetch(streams->m_aIndexSets.data());
       if (!part->m_aGroups.empty()) {
