@@ -477,41 +477,6 @@ inline void QySgNode::RenderOwnNode(std::uint32_t mask, std::uint8_t bits) {
   if (bits & kRenderBitEndOuter) EndRenderOuter();
 }
 
-namespace {
-
-// Asks for the cache lines of `bytes` bytes from `at` on.
-void PrefetchBytes(const void* at, std::size_t bytes) {
-  const auto* first = static_cast<const char*>(at);
-  for (std::size_t offset = 0; offset < bytes; offset += 64) __builtin_prefetch(first + offset);
-}
-
-// The lines of a node, its definition and its resource that a drawing walk
-// reads first (a node's own members and those of the classes that most
-// nodes are; the rest follows them into the cache).
-constexpr std::size_t kNodeBytes = 768;
-constexpr std::size_t kDefinitionBytes = 384;
-constexpr std::size_t kResourceBytes = 512;
-
-// While `node` is drawn, asks for the memory of the siblings after it, one
-// level of pointers per sibling: the fourth's node, the third's definition
-// and the second's resource. Each level is read from lines asked for while
-// the sibling before was drawn, so a walk over siblings whose memory lies
-// apart (each its own entity, far from the last) seldom waits for it. Every
-// pointer is read afresh from live nodes: nothing is kept across a draw.
-void PrefetchSiblingsAhead(const QySgNode* node) {
-  const QySgNode* second = node->GetNextSibling();
-  if (!second) return;
-  const QySgNode* third = second->GetNextSibling();
-  if (const QyDefNode* definition = second->GetDefinition()) {
-    if (const QyResNode* resource = definition->GetResource()) PrefetchBytes(resource, kResourceBytes);
-  }
-  if (!third) return;
-  if (const QyDefNode* definition = third->GetDefinition()) PrefetchBytes(definition, kDefinitionBytes);
-  if (const QySgNode* fourth = third->GetNextSibling()) PrefetchBytes(fourth, kNodeBytes);
-}
-
-}  // namespace
-
 void QySgNode::RenderTree(std::uint32_t mask) {
   // Only the first node is held for the whole list; a later one is held from
   // its own visit on when its hooks or debug drawing might change the tree
@@ -523,7 +488,6 @@ void QySgNode::RenderTree(std::uint32_t mask) {
       // The common case: no hooks, no debug drawing, no operation of the
       // walk overridden. `RenderOwnNode`'s steps, inline.
       if (flags == 0 || (flags & mask) != mask) continue;
-      PrefetchSiblingsAhead(node);
       node->Render();
       if (node->GetBaseFlags() & QY_BASEFLAG_HIDEAFTERRENDER) {
         node->SetBaseFlags(node->GetBaseFlags() & ~static_cast<std::uint32_t>(QY_BASEFLAG_SHOWN));
