@@ -1,9 +1,10 @@
 // Hot paths of the engine's sound, each against a plain baseline in the same
 // run; before timing, each checks that both sides give the same answer.
 //
-// - Mixing 32 voices into a second of 44.1 kHz stereo, against a plain loop
-//   summing the same buffers with fixed gains (checked equal on voices at the
-//   output rate, timed with the voices resampled).
+// - Mixing 32 voices played at three quarters of the output rate into a
+//   second of 44.1 kHz stereo, against a plain loop resampling the same
+//   buffers the same way and summing them with fixed gains (checked equal,
+//   sample for sample, at the output rate and resampled).
 // - A worker pass over 64 playing nodes when no refill is due.
 // - Reading a WAV file's data through its decoder, against plain reads of the
 //   same bytes through a `QyFile`.
@@ -13,6 +14,7 @@
 #include <benchmark/benchmark.h>
 #include <mpg123.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -37,7 +39,8 @@
 namespace {
 
 constexpr std::uint32_t kVoices = 32;
-constexpr std::uint32_t kFrames = 44100;
+constexpr std::uint32_t kOutputRate = 44100;
+constexpr std::uint32_t kFrames = kOutputRate;  // a second of output
 
 platform::SoundFormat Mono16(std::uint32_t rate) {
   platform::SoundFormat format;
@@ -77,35 +80,74 @@ struct MixWorld {
   std::vector<std::unique_ptr<platform::SoundBuffer>> buffers;
 };
 
-// The baseline: each voice at a fixed gain, one channel each, summed and clamped.
-void PlainSum(const std::vector<std::vector<std::int16_t>>& samples, std::vector<std::int16_t>& out) {
-  std::vector<float> sum(2 * kFrames, 0.0f);
-  for (std::uint32_t v = 0; v < samples.size(); ++v) {
-    const std::size_t side = v % 2 ? 0 : 1;
-    for (std::uint32_t i = 0; i < kFrames; ++i) sum[2 * i + side] += static_cast<float>(samples[v][i]);
-  }
-  for (std::size_t i = 0; i < sum.size(); ++i) {
-    out[i] = static_cast<std::int16_t>(sum[i] > 32767.0f    ? 32767.0f
-                                       : sum[i] < -32768.0f ? -32768.0f
-                                                            : sum[i]);
-  }
-}
+// The baseline: each voice read from its own cursor at the mixer's step (the
+// voice's frequency over the output rate in 32.32 fixed point, rounded),
+// interpolated linearly between two frames with the top 24 bits of the
+// cursor's fraction as weight, added at a fixed gain to one channel, then
+// summed and clamped. The cursors go on from one call to the next and loop.
+struct PlainResampler {
+  explicit PlainResampler(std::uint32_t frequency)
+      : step(((static_cast<std::uint64_t>(frequency) << 32) + kOutputRate / 2) / kOutputRate),
+        cursors(kVoices, 0) {}
 
+  void Mix(const std::vector<std::vector<std::int16_t>>& samples, std::vector<std::int16_t>& out) {
+    left.assign(kFrames, 0.0f);
+    right.assign(kFrames, 0.0f);
+    for (std::uint32_t v = 0; v < samples.size(); ++v) {
+      const std::vector<std::int16_t>& voice = samples[v];
+      const auto count = static_cast<std::uint64_t>(voice.size());
+      float* side = v % 2 ? left.data() : right.data();
+      std::uint64_t cursor = cursors[v];
+      for (std::uint32_t i = 0; i < kFrames; ++i) {
+        const auto frame = static_cast<std::size_t>(cursor >> 32);
+        const float weight =
+            static_cast<float>(static_cast<std::int32_t>(static_cast<std::uint32_t>(cursor) >> 8)) * 0x1p-24f;
+        const float first = voice[frame];
+        const float second = voice[frame + 1 == count ? 0 : frame + 1];
+        side[i] += first + (second - first) * weight;
+        cursor += step;
+        if ((cursor >> 32) >= count) cursor -= count << 32;
+      }
+      cursors[v] = cursor;
+    }
+    for (std::uint32_t i = 0; i < kFrames; ++i) {
+      out[2 * i] = static_cast<std::int16_t>(std::clamp(left[i], -32768.0f, 32767.0f));
+      out[2 * i + 1] = static_cast<std::int16_t>(std::clamp(right[i], -32768.0f, 32767.0f));
+    }
+  }
+
+  std::uint64_t step;
+  std::vector<std::uint64_t> cursors;
+  std::vector<float> left;
+  std::vector<float> right;
+};
+
+// The timed frequency: three quarters of the output rate.
+constexpr std::uint32_t kResampledRate = 33075;
+
+// Mixed at the output rate and resampled, the first three seconds (the
+// third crosses the end of the voices' buffers and loops) equal the
+// baseline's, sample for sample.
 void CheckMix() {
   static bool checked = false;
   if (checked) return;
   checked = true;
-  MixWorld world(44100);
-  std::vector<std::int16_t> mixed(2 * kFrames);
-  world.sink.Mix(mixed.data(), kFrames);
-  std::vector<std::int16_t> plain(2 * kFrames);
-  PlainSum(world.samples, plain);
-  BenchCheck(mixed == plain, "32 voices mixed at the output rate equal their plain sum");
+  for (const std::uint32_t frequency : {kOutputRate, kResampledRate}) {
+    MixWorld world(frequency);
+    PlainResampler plain(frequency);
+    std::vector<std::int16_t> mixed(2 * kFrames);
+    std::vector<std::int16_t> expected(2 * kFrames);
+    for (int second = 0; second < 3; ++second) {
+      world.sink.Mix(mixed.data(), kFrames);
+      plain.Mix(world.samples, expected);
+      BenchCheck(mixed == expected, "32 voices mixed equal the plain resampled sum");
+    }
+  }
 }
 
 void BM_Mix32ResampledVoices(benchmark::State& state) {
   CheckMix();
-  MixWorld world(33075);
+  MixWorld world(kResampledRate);
   std::vector<std::int16_t> out(2 * kFrames);
   for (auto _ : state) {
     world.sink.Mix(out.data(), kFrames);
@@ -116,10 +158,11 @@ BENCHMARK(BM_Mix32ResampledVoices)->Unit(benchmark::kMillisecond);
 
 void BM_Mix32PlainBaseline(benchmark::State& state) {
   CheckMix();
-  MixWorld world(44100);
+  MixWorld world(kResampledRate);
+  PlainResampler plain(kResampledRate);
   std::vector<std::int16_t> out(2 * kFrames);
   for (auto _ : state) {
-    PlainSum(world.samples, out);
+    plain.Mix(world.samples, out);
     benchmark::DoNotOptimize(out.data());
   }
 }

@@ -4,7 +4,8 @@
 //   ray tests, against a plain loop over 20 records doing the same reach
 //   test, strength, sort and choice;
 // - the same selection with its ray tests against a 5,000-triangle mesh
-//   body, against the same 20 ray queries made directly;
+//   body, against the plain selection making the same ray queries directly
+//   (one per candidate: the first ten of the 20 lights);
 // - the area lookup over 100 areas against a plain loop over the same 100
 //   boxes in a std::vector;
 // - a visibility pass over 60 areas and 150 portals against a plain
@@ -92,14 +93,30 @@ struct PlainLight {
   float radius = 0.0f;
   int index = 0;
 };
-int PlainSelect(const std::vector<PlainLight>& lights, std::vector<std::pair<float, int>>& chosen) {
+// With `physics`, each candidate also casts the ray the manager casts: from
+// the entity's centre (the origin) towards the light, 2 long; a light whose
+// ray hits something is hidden. `rays` counts the rays cast.
+int PlainSelect(const std::vector<PlainLight>& lights, std::vector<std::pair<float, int>>& chosen,
+                QyPhysicsManager* physics = nullptr, int* rays = nullptr) {
   chosen.clear();
+  std::uint32_t candidates = 0;
   for (const PlainLight& light : lights) {
     const float distance2 = QyVector3::Dot(light.position, light.position);
     const float reach = light.radius + 0.5f;
     if (distance2 > reach * reach || std::fabs(light.level) < 1.0f / 1024.0f) continue;
-    if (chosen.size() == QyLightManager::MAX_CANDIDATES) break;
+    if (candidates == QyLightManager::MAX_CANDIDATES) break;
+    ++candidates;
     const float distance = std::sqrt(distance2);
+    if (physics) {
+      QyVector3 direction = light.position;
+      direction.Normalise();
+      QyCollQuery query;
+      if (rays) ++*rays;
+      if (physics->RayQuery(QyVector3(0, 0, 0), direction, 2.0f, &query, 0, 0) != 0 &&
+          query.m_uiHitCount != 0) {
+        continue;
+      }
+    }
     chosen.emplace_back(distance > 1.0f ? light.level / distance : light.level, light.index);
   }
   std::stable_sort(chosen.begin(), chosen.end(),
@@ -158,25 +175,27 @@ void BM_SelectLightsWithRays(benchmark::State& state) {
 }
 BENCHMARK(BM_SelectLightsWithRays);
 
-void BM_TwentyRayQueries(benchmark::State& state) {
+// The plain selection with the rays the manager casts: one per candidate,
+// the first ten of the 20 lights in reach (the manager's candidate limit).
+void BM_PlainSelectLightsWithRays(benchmark::State& state) {
   Lights setup;
   setup.AddCeiling();
-  std::vector<QyVector3> directions;
-  for (const QyVector3& position : setup.positions) {
-    QyVector3 direction = position;
-    direction.Normalise();
-    directions.push_back(direction);
+  const std::vector<PlainLight> plain = PlainLights(setup);
+  std::vector<std::pair<float, int>> chosen;
+  chosen.reserve(kLights);
+  int rays = 0;
+  PlainSelect(plain, chosen, setup.world.Physics(), &rays);
+  BenchCheckEqual(rays, static_cast<int>(QyLightManager::MAX_CANDIDATES), "a ray per candidate");
+  setup.world.lights.SelectLightsForEntity(setup.world.Entity());
+  BenchCheckEqual(setup.world.lights.GetSelectionCount(), static_cast<std::uint32_t>(chosen.size()),
+                  "lights chosen with rays");
+  for (std::size_t i = 0; i < chosen.size(); ++i) {
+    BenchCheck(setup.world.lights.GetSelection()[i].m_pLight == setup.lights[chosen[i].second],
+               "the same lights with rays, strongest first");
   }
-  for (auto _ : state) {
-    int hits = 0;
-    for (const QyVector3& direction : directions) {
-      QyCollQuery query;
-      hits += setup.world.Physics()->RayQuery(QyVector3(0, 0, 0), direction, 2.0f, &query, 0, 0);
-    }
-    benchmark::DoNotOptimize(hits);
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(PlainSelect(plain, chosen, setup.world.Physics()));
 }
-BENCHMARK(BM_TwentyRayQueries);
+BENCHMARK(BM_PlainSelectLightsWithRays);
 
 // --- Area lookup ----------------------------------------------------------------------------------
 

@@ -1,8 +1,9 @@
 // The node pools and the character-event sounds against plain baselines in
 // the same run:
 // - a frame of four Acquires and one Recycle of the camera-node pool in its
-//   steady state (no allocation), against a plain intrusive free list
-//   popping and pushing four of the same nodes;
+//   steady state (no allocation), against a plain intrusive free list doing
+//   the same work by hand: four nodes popped and marked, kept three frames
+//   in a ring of generations, then pushed back;
 // - a character event that reuses the one idle sound among ten pooled (the
 //   nine before it busy), against a plain loop over ten records doing the
 //   same test, placement and trigger.
@@ -32,77 +33,119 @@ constexpr int kFrames = 64;
 
 using CameraPool = Qy_TResourcePool<QySgCameraNode>;
 
-// `frames` frames of four Acquires and a Recycle; the number of nodes handed out.
-std::uint64_t RunPool(CameraPool& pool, int frames) {
-  std::uint64_t handed = 0;
+// `frames` frames of four Acquires and a Recycle; calls `handed` with each
+// node handed out.
+template <class Handed>
+void RunPool(CameraPool& pool, int frames, Handed&& handed) {
   for (int f = 0; f < frames; ++f) {
-    for (int i = 0; i < kPerFrame; ++i) {
-      CameraPool::Item* item = pool.Acquire();
-      benchmark::DoNotOptimize(item);
-      handed += item != nullptr ? 1 : 0;
-    }
+    for (int i = 0; i < kPerFrame; ++i) handed(pool.Acquire());
     pool.Recycle();
   }
-  return handed;
 }
 
-// The baseline: the same nodes on a plain singly linked free list, four
-// popped and pushed back each frame.
-struct PlainFreeList {
-  explicit PlainFreeList(CameraPool& pool) {
-    for (CameraPool::Item* item = pool.m_freeHead; item; item = item->m_poolNext) nodes.push_back(item);
-    for (std::size_t i = 0; i + 1 < nodes.size(); ++i) links.push_back(i + 1);
-    links.push_back(kEnd);
+// The baseline: the pool's work written out plainly over nodes of its own
+// (as many as the warm pool holds): each frame the four nodes handed out
+// three frames before go back to the head of a free list, four are popped
+// and marked (the link and the idle count written in each node, as the pool
+// writes its items) and kept as this frame's generation in a ring of three,
+// and the free list's tail ages by one.
+struct PlainGenerations {
+  struct Node {
+    Node* next = nullptr;
+    std::uint32_t idleFrames = 0;
+  };
+
+  explicit PlainGenerations(std::size_t count) : nodes(count) {
+    for (std::size_t i = 0; i + 1 < count; ++i) nodes[i].next = &nodes[i + 1];
+    head = count != 0 ? nodes.data() : nullptr;
+    tail = count != 0 ? &nodes[count - 1] : nullptr;
   }
-  std::uint64_t Run(int frames) {
-    std::uint64_t handed = 0;
-    std::size_t taken[kPerFrame];
+
+  template <class Handed>
+  void Run(int frames, Handed&& handed) {
     for (int f = 0; f < frames; ++f) {
+      Node** generation = ring[frame++ % CameraPool::GENERATIONS];
+      for (int i = 0; i < kPerFrame; ++i) {  // back to the head, the last handed out first
+        Node* node = generation[i];
+        if (!node) continue;
+        node->next = head;
+        if (!head) tail = node;
+        head = node;
+      }
       for (int i = 0; i < kPerFrame; ++i) {
-        taken[i] = head;
-        head = links[head];
-        CameraPool::Item* item = nodes[taken[i]];
-        benchmark::DoNotOptimize(item);
-        handed += item != nullptr ? 1 : 0;
+        Node* node = head;
+        head = node->next;
+        if (!head) tail = nullptr;
+        node->idleFrames = 0;
+        node->next = nullptr;
+        generation[i] = node;
+        handed(node);
       }
-      for (int i = kPerFrame - 1; i >= 0; --i) {
-        links[taken[i]] = head;
-        head = taken[i];
-      }
+      if (tail) ++tail->idleFrames;
     }
-    return handed;
   }
-  static constexpr std::size_t kEnd = ~std::size_t{0};
-  std::vector<CameraPool::Item*> nodes;
-  std::vector<std::size_t> links;
-  std::size_t head = 0;
+
+  std::vector<Node> nodes;
+  Node* head = nullptr;
+  Node* tail = nullptr;
+  Node* ring[CameraPool::GENERATIONS][kPerFrame] = {};
+  std::uint64_t frame = 0;
 };
 
 struct Pools {
   Pools() {
     pool.m_maxIdleFrames = 6000;
-    RunPool(pool, 8);  // warm: the pool holds what four passes a frame need
+    RunPool(pool, 8, [](CameraPool::Item*) {});  // warm: the pool holds what four passes a frame need
     for (int i = 0; i < 3; ++i) pool.Recycle();
+  }
+  // The warm pool's nodes, in the order of its free list.
+  std::vector<CameraPool::Item*> FreeNodes() const {
+    std::vector<CameraPool::Item*> free;
+    for (CameraPool::Item* item = pool.m_freeHead; item; item = item->m_poolNext) free.push_back(item);
+    return free;
   }
   CameraPool pool;
 };
 
-void BM_PoolAcquireRecycle(benchmark::State& state) {
+// Before timing: from the warm pool, the pool and the baseline hand out the
+// same nodes in the same order (by their places on the warm free list), and
+// the pool's frames allocate nothing.
+void CheckPools() {
   Pools pools;
+  const std::vector<CameraPool::Item*> free = pools.FreeNodes();
+  BenchCheck(free.size() >= CameraPool::GENERATIONS * kPerFrame, "the warm pool holds three frames' nodes");
+  PlainGenerations plain(free.size());
+  std::vector<std::size_t> ours;
+  std::vector<std::size_t> theirs;
+  ours.reserve(kFrames * kPerFrame);
   const std::uint64_t before = g_allocations.load();
-  const std::uint64_t handed = RunPool(pools.pool, kFrames);
+  RunPool(pools.pool, kFrames, [&](CameraPool::Item* item) {
+    for (std::size_t i = 0; i < free.size(); ++i) {
+      if (free[i] == item) ours.push_back(i);
+    }
+  });
   BenchCheckEqual(g_allocations.load() - before, std::uint64_t{0}, "allocations of warm frames");
-  PlainFreeList plain(pools.pool);
-  BenchCheck(plain.nodes.size() >= kPerFrame, "the warm pool's free list holds a frame's nodes");
-  BenchCheckEqual(handed, plain.Run(kFrames), "nodes handed out");
-  for (auto _ : state) benchmark::DoNotOptimize(RunPool(pools.pool, kFrames));
+  plain.Run(kFrames, [&](PlainGenerations::Node* node) {
+    theirs.push_back(static_cast<std::size_t>(node - plain.nodes.data()));
+  });
+  BenchCheckEqual(ours.size(), static_cast<std::size_t>(kFrames * kPerFrame), "nodes handed out");
+  BenchCheck(ours == theirs, "the same nodes handed out in the same order");
+}
+
+void BM_PoolAcquireRecycle(benchmark::State& state) {
+  CheckPools();
+  Pools pools;
+  for (auto _ : state)
+    RunPool(pools.pool, kFrames, [](CameraPool::Item* item) { benchmark::DoNotOptimize(item); });
   state.SetItemsProcessed(state.iterations() * kFrames * kPerFrame);
 }
 
 void BM_PoolAcquireRecycleBaseline(benchmark::State& state) {
+  CheckPools();
   Pools pools;
-  PlainFreeList plain(pools.pool);
-  for (auto _ : state) benchmark::DoNotOptimize(plain.Run(kFrames));
+  PlainGenerations plain(pools.FreeNodes().size());
+  for (auto _ : state)
+    plain.Run(kFrames, [](PlainGenerations::Node* node) { benchmark::DoNotOptimize(node); });
   state.SetItemsProcessed(state.iterations() * kFrames * kPerFrame);
 }
 

@@ -7,12 +7,18 @@
 // 10,000 beyond it, where the first read of each object's memory in each
 // walk of the frame waits for memory.
 //
+// In every frame timed the player walks across the room, sent there as a
+// click on the floor sends him (once he arrives, back again): before timing,
+// a frame is checked to move or turn him, so a frame that changes nothing
+// fails.
+//
 // Baseline, in the same run: the scene update alone, the update walk of
 // every placed object's model. Before timing, both are checked to leave each
 // model's world place where its logic object stands.
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -26,6 +32,7 @@
 #include "engine/core/QySgTransformNode.h"
 #include "engine/render/QyWindowManagerBase.h"
 #include "game/app/ZORApplicationPC.h"
+#include "game/characters/ZORActorAgile.h"
 #include "game/logic/ZORLogic.h"
 #include "game/logic/ZORLogicCore.h"
 #include "game/saves/ZORSaveGame.h"
@@ -71,6 +78,9 @@ class SampleWorld {
       if (transform) m_placed.push_back({object, transform});
     }
     BenchCheckEqual(m_placed.size(), static_cast<std::size_t>(objects), "placed objects with a model");
+    m_player = dynamic_cast<ZORActorAgile*>(m_run->Game().GetPlayerObject());
+    BenchCheck(m_player != nullptr, "the player walks");
+    m_start = m_player->GetLocalTransform().pos;
   }
   ~SampleWorld() {
     m_run.reset();
@@ -80,6 +90,7 @@ class SampleWorld {
   SampleWorld& operator=(const SampleWorld&) = delete;
 
   void Frame() { m_run->Frames(1); }
+  void Frames(int count) { m_run->Frames(count); }
   // The scene update alone: each placed model's world place, then the
   // update walk of what is under it (the models are siblings of each other
   // and of the game's root, so the walk starts below each).
@@ -104,6 +115,26 @@ class SampleWorld {
   }
   std::size_t Objects() const { return m_placed.size(); }
 
+  bool PlayerWalking() const { return m_player->HasPath(); }
+  // Sends the player across the floor, as a click on it does: to the far
+  // side of the room, then back to where he started, and so on.
+  void SendThePlayerWalking() {
+    m_towardsFarSide = !m_towardsFarSide;
+    const XQVector3 target = m_towardsFarSide ? XQVector3(6.0f, 0.0f, 6.0f) : m_start;
+    m_player->RouteTo(target, ZOR_ROUTE_PLAN_PATH, 0.25f * 0.25f);
+    BenchCheck(m_player->HasPath(), "the player's route is planned");
+  }
+  // The world place and heading of the player's model.
+  std::array<float, 6> PlayerModelPlace() const {
+    for (const Placed& placed : m_placed) {
+      if (placed.object != m_player) continue;
+      const QyMatrix44& world = placed.transform->GetWorldMatrix();
+      return {world.m[3][0], world.m[3][1], world.m[3][2], world.m[2][0], world.m[2][1], world.m[2][2]};
+    }
+    BenchCheck(false, "the player has a model");
+    return {};
+  }
+
  private:
   struct Placed {
     XQObject* object;
@@ -115,13 +146,30 @@ class SampleWorld {
   std::filesystem::path m_previous;
   std::unique_ptr<WholeGameRun> m_run;
   std::vector<Placed> m_placed;
+  ZORActorAgile* m_player = nullptr;
+  XQVector3 m_start;
+  bool m_towardsFarSide = false;
 };
 
 void BM_InGameFrame(benchmark::State& state) {
   SampleWorld world(static_cast<std::uint32_t>(state.range(0)));
+  // Before timing: a frame leaves every model where its object stands, and
+  // the walking player's model moves in a frame.
   world.Frame();
   BenchCheckEqual(world.ModelsInPlace(), world.Objects(), "models in place after a frame");
-  for (auto _ : state) world.Frame();
+  world.SendThePlayerWalking();
+  world.Frames(2);  // he sets off in the second frame after the click
+  const std::array<float, 6> before = world.PlayerModelPlace();
+  world.Frame();
+  BenchCheck(world.PlayerModelPlace() != before, "the player's model moves or turns in a frame");
+  for (auto _ : state) {
+    if (!world.PlayerWalking()) {
+      state.PauseTiming();  // a click's route, planned once per walk
+      world.SendThePlayerWalking();
+      state.ResumeTiming();
+    }
+    world.Frame();
+  }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(world.Objects()));
 }
 BENCHMARK(BM_InGameFrame)

@@ -189,6 +189,14 @@ struct ControlSet {
   void Baseline() {
     for (const auto& call : calls) call();
   }
+  // Ends the frame as the game does: the queued batches are gone and the
+  // primitive and temporary-material pools take their memory back for the
+  // next frame, which otherwise takes fresh memory for every quad.
+  void EndFrame() {
+    world.draws.Clear();
+    world.draws.prims.Update();
+    world.draws.materials.Update();
+  }
 
   GuiControlWorld& world = World();
   std::vector<Gui::Control*> controls;
@@ -232,7 +240,7 @@ void BM_ControlsUpdateRender(benchmark::State& state) {
   for (auto _ : state) {
     set.Frame();
     state.PauseTiming();
-    set.world.draws.Clear();
+    set.EndFrame();
     state.ResumeTiming();
   }
 }
@@ -243,7 +251,7 @@ void BM_ControlsUpdateRenderBaseline(benchmark::State& state) {
   for (auto _ : state) {
     set.Baseline();
     state.PauseTiming();
-    set.world.draws.Clear();
+    set.EndFrame();
     state.ResumeTiming();
   }
 }

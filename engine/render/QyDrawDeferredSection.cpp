@@ -113,7 +113,71 @@ bool RunFits(const QyPrimitiveRun& run, const QyRenderStreamSet& streams) {
   return true;
 }
 
+// Asks for the cache lines of `bytes` bytes from `at` on.
+void PrefetchBytes(const void* at, std::size_t bytes) {
+  const auto* first = static_cast<const char*>(at);
+  for (std::size_t offset = 0; offset < bytes; offset += 64) __builtin_prefetch(first + offset);
+}
+
+// A material's memory, when it is a material definition (asked for only
+// once its first line, with the type, has arrived).
+void PrefetchMaterial(const QyNodeBase* material) {
+  if (material && typeid(*material) == typeid(QyDefMaterialNode))
+    PrefetchBytes(material, sizeof(QyDefMaterialNode));
+}
+
 }  // namespace
+
+void QyPrefetchDeferredSection(const QyDeferredSection& section, std::uint32_t stage) {
+  const QyRenderStreamSet* streams = section.m_pStreamSet;
+  const QyMeshPart* part = section.m_pMeshPart;
+  if (!part || !streams) return;
+  const QyNodeBase* material = section.m_RenderParams.m_pMaterial.Get();
+  switch (stage) {
+    case 0:
+      PrefetchBytes(streams, sizeof *streams);
+      PrefetchBytes(part, sizeof *part);
+      if (material) __builtin_prefetch(material);
+      if (section.m_pRenderNode) __builtin_prefetch(section.m_pRenderNode);
+      break;
+    case 1:
+      // A set's holders are a few pointers: one line.
+      for (const auto& set : streams->m_aSets) {
+        if (!set.empty()) __builtin_prefetch(set.data());
+      }
+      if (!streams->m_aIndexSets.empty()) __builtin_prefetch(streams->m_aIndexSets.data());
+      if (!part->m_aGroups.empty()) {
+        PrefetchBytes(part->m_aGroups.data(), part->m_aGroups.size() * sizeof(QyPrimitiveGroup));
+      }
+      PrefetchMaterial(material);
+      break;
+    case 2:
+      for (const auto& set : streams->m_aSets) {
+        for (const QyD3dRenderStream* holder : set) __builtin_prefetch(holder);
+      }
+      if (!streams->m_aIndexSets.empty()) __builtin_prefetch(streams->m_aIndexSets[0]);
+      for (const QyPrimitiveGroup& group : part->m_aGroups) {
+        if (!group.m_aRuns.empty())
+          PrefetchBytes(group.m_aRuns.data(), group.m_aRuns.size() * sizeof(QyPrimitiveRun));
+      }
+      break;
+    case 3:
+      // The runs' own materials, drawn with when the section has none.
+      if (material) break;
+      for (const QyPrimitiveGroup& group : part->m_aGroups) {
+        for (const QyPrimitiveRun& run : group.m_aRuns) {
+          if (run.m_pMaterial) __builtin_prefetch(run.m_pMaterial.Get());
+        }
+      }
+      break;
+    default:
+      if (material) break;
+      for (const QyPrimitiveGroup& group : part->m_aGroups) {
+        for (const QyPrimitiveRun& run : group.m_aRuns) PrefetchMaterial(run.m_pMaterial.Get());
+      }
+      break;
+  }
+}
 
 void QyForgetLastMaterial() {
   g_lastMaterial = nullptr;

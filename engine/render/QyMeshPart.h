@@ -77,6 +77,17 @@ void QyForgetLastMaterial();
 /// Draws one section (its mesh part's draw operation).
 void QyDrawDeferredSection(QyDeferredSection& section);
 
+/// Asks the processor for the memory the draw of `section` reads, one level
+/// of pointers per stage (QY_DRAW_PREFETCH_STAGES): stage 0 the record's
+/// stream set, mesh part, material and render node; stage 1 the arrays and
+/// objects these point at; stage 2 the stream holders and the primitive
+/// runs; stages 3 and 4 the runs' materials. A stage reads what
+/// the stage before asked for, so a bucket's drawing loop asks for stage 0
+/// a few records ahead, stage 1 one record later and so on: by the time a
+/// record is drawn its memory has arrived. A hint only: nothing is written.
+void QyPrefetchDeferredSection(const QyDeferredSection& section, std::uint32_t stage);
+inline constexpr std::uint32_t QY_DRAW_PREFETCH_STAGES = 5;
+
 /// Replaces a run's stored material index by a counted reference to the
 /// object made by the node at that position of `nodes` (the loading file's
 /// node list); -1 stays none. False, leaving the run without a material, for

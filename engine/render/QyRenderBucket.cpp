@@ -149,7 +149,19 @@ void QyRenderBucket::Sort(bool ascending) {
 }
 
 void QyRenderBucket::Draw() {
-  for (std::uint32_t position = 0; position < m_uiCount; ++position) DrawAt(position);
+  // Every record's memory (its stream set, holders, part, runs and material)
+  // is usually its own object's, far from the last record's: it is asked
+  // for ahead of the draw, one level of pointers per record drawn, so that
+  // a draw waits for none of it (QyPrefetchDeferredSection).
+  constexpr std::uint32_t kStages = QY_DRAW_PREFETCH_STAGES;
+  const std::uint32_t count = m_uiCount;
+  for (std::uint32_t position = 0; position < count; ++position) {
+    for (std::uint32_t stage = 0; stage < kStages; ++stage) {
+      const std::uint32_t ahead = position + kStages - 1 - stage;
+      if (ahead < count) QyPrefetchDeferredSection(m_pRecords[GetOrder(ahead)], stage);
+    }
+    DrawAt(position);
+  }
   MarkDrawn();
 }
 

@@ -1,7 +1,13 @@
 #include "platform/headless/HeadlessGpuDevice.h"
 
+#include <linux/membarrier.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 
@@ -48,19 +54,62 @@ std::uint32_t FullChain(std::uint32_t width, std::uint32_t height) {
   return levels;
 }
 
+// Process-wide memory barriers (the kernel's membarrier, private expedited):
+// once registered, a barrier returns only after every other running thread of
+// the process has passed a full memory barrier.
+bool RegisterProcessBarriers() {
+  static const bool registered =
+      syscall(__NR_membarrier, MEMBARRIER_CMD_REGISTER_PRIVATE_EXPEDITED, 0, 0) == 0 &&
+      syscall(__NR_membarrier, MEMBARRIER_CMD_PRIVATE_EXPEDITED, 0, 0) == 0;
+  return registered;
+}
+
+void ProcessBarrier() {
+  while (syscall(__NR_membarrier, MEMBARRIER_CMD_PRIVATE_EXPEDITED, 0, 0) != 0) {
+    // Registered barriers do not fail; should one ever, a full barrier of
+    // this thread alone would not do, so the program stops rather than race.
+    if (errno != EINTR) std::abort();
+  }
+}
+
 }  // namespace
 
 // A call of the device: the making thread's calls go without the lock until
 // another thread has taken it; from then on every call holds it.
+//
+// The switch-over is a Dekker handshake: the making thread counts its call
+// (store) before it reads whether another thread has come (load); the other
+// thread marks itself (store) before it reads the count (load), then waits
+// for it to reach 0. Each side's store must be seen before its own load, or
+// both could miss the other and go on at once. A release store does not give
+// that: a processor may let a load pass an earlier store (x86 does, through
+// its store buffer), so it takes a full barrier between them. The barrier is
+// made asymmetric: the making thread, which makes every call, keeps only the
+// compiler's order of its store and load, and the other thread, which comes
+// once, has the kernel put a full barrier into every running thread of the
+// process (`ProcessBarrier`) between its mark and its read of the count.
+// After that barrier either the making thread's count is seen by the other
+// thread (which then waits for the call to end), or its read of the mark
+// comes after the barrier and sees it (and the call takes the lock). Where
+// the kernel offers no such barrier the making thread's store is sequentially
+// consistent, a full barrier per call, as before.
 class HeadlessGpuDevice::CallScope {
  public:
   explicit CallScope(const HeadlessGpuDevice& device) : device_(device) {
     if (std::this_thread::get_id() == device.home_) {
       const int outer = device.homeCalls_.load(std::memory_order_relaxed);
-      device.homeCalls_.store(outer + 1);
+      bool shared = false;
+      if (device.processBarriers_) {
+        device.homeCalls_.store(outer + 1, std::memory_order_relaxed);
+        std::atomic_signal_fence(std::memory_order_seq_cst);
+        shared = device.shared_.load(std::memory_order_relaxed);
+      } else {
+        device.homeCalls_.store(outer + 1);
+        shared = device.shared_.load();
+      }
       // A call inside a call that went alone goes alone too: another thread
       // that took the lock meanwhile waits for the outer one to end.
-      if (outer > 0 || !device.shared_.load()) {
+      if (outer > 0 || !shared) {
         alone_ = true;
         return;
       }
@@ -86,9 +135,11 @@ class HeadlessGpuDevice::CallScope {
 
 void HeadlessGpuDevice::OnLockTaken() {
   if (std::this_thread::get_id() == home_) return;
-  shared_.store(true);
+  // The first time another thread comes, the making thread's calls begun
+  // without the barrier of their own are ordered by one for every thread.
+  if (!shared_.exchange(true) && processBarriers_) ProcessBarrier();
   // A call the making thread began alone ends before this thread goes on.
-  while (homeCalls_.load() != 0) std::this_thread::yield();
+  while (homeCalls_.load(std::memory_order_acquire) != 0) std::this_thread::yield();
 }
 
 bool HeadlessGpuDevice::IsCreated() const {
@@ -125,7 +176,7 @@ void HeadlessGpuDevice::Log(const char* name, std::initializer_list<long long> v
   if (keepRecords_) calls_.push_back(Join(name, values));
 }
 
-HeadlessGpuDevice::HeadlessGpuDevice() {
+HeadlessGpuDevice::HeadlessGpuDevice() : processBarriers_(RegisterProcessBarriers()) {
   modes_ = {{640, 480, 60},  {800, 600, 60},   {800, 600, 75},
             {1024, 768, 60}, {1280, 1024, 60}, {1920, 1080, 60}};
   caps_.maxTextureWidth = 4096;

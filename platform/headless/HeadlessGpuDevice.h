@@ -237,10 +237,13 @@ class HeadlessGpuDevice final : public GpuDevice {
   // The making thread's calls in progress without the lock, and whether
   // another thread has taken the lock: each is written before the other is
   // read, so a call that saw no other thread is over before that thread goes
-  // on. Only the making thread writes the count.
+  // on (CallScope in the source says how). Only the making thread writes the
+  // count. processBarriers_: whether the kernel's process-wide barriers
+  // order the handshake, so the making thread's calls need none of their own.
   const std::thread::id home_ = std::this_thread::get_id();
   mutable std::atomic<int> homeCalls_{0};
   std::atomic<bool> shared_{false};
+  const bool processBarriers_;
   std::vector<std::string> calls_;
   bool keepRecords_ = true;
   int faults_[static_cast<std::size_t>(GpuFault::Count)] = {};
