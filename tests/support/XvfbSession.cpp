@@ -192,6 +192,40 @@ unsigned long XvfbSession::FindShownWindowOf(pid_t pid) const {
   return found;
 }
 
+std::string XvfbSession::DescribeWindows() const {
+  ::Display* display = Dpy(m_display);
+  const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
+  Window root = 0;
+  Window parent = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return "";
+  std::string text;
+  for (unsigned i = 0; i < count; ++i) {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, children[i], &attributes)) continue;
+    unsigned long pid = 0;
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items,
+                           &after, &data) == Success &&
+        data) {
+      if (type == XA_CARDINAL && format == 32 && items == 1) pid = *reinterpret_cast<unsigned long*>(data);
+      XFree(data);
+    }
+    text += "window " + std::to_string(children[i]) + " at " + std::to_string(attributes.x) + ", " +
+            std::to_string(attributes.y) + " size " + std::to_string(attributes.width) + " x " +
+            std::to_string(attributes.height) +
+            (attributes.map_state == IsViewable ? " shown" : " not shown") + " process " +
+            std::to_string(pid) + "\n";
+  }
+  if (children) XFree(children);
+  return text;
+}
+
 bool XvfbSession::WindowPlace(unsigned long window, int& x, int& y, int& width, int& height) const {
   ::Display* display = Dpy(m_display);
   XWindowAttributes attributes;

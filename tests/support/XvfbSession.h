@@ -59,6 +59,9 @@ class XvfbSession {
   /// The window of process `pid` that is shown on the screen (by the
   /// _NET_WM_PID property that SDL sets); 0 when there is none yet.
   unsigned long FindShownWindowOf(pid_t pid) const;
+  /// A line for each window of the screen (for failure messages): its id,
+  /// place, size, whether it is shown and its process.
+  std::string DescribeWindows() const;
   /// The window's place on the screen and its size; false when it is gone.
   bool WindowPlace(unsigned long window, int& x, int& y, int& width, int& height) const;
   /// The keyboard's focus goes to the window.
