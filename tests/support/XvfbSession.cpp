@@ -78,11 +78,10 @@ XvfbSession::XvfbSession(const std::string& xvfb, int width, int height, const s
     m_failure = "no pipe";
     return;
   }
-  std::string program = xvfb;
-  std::vector<std::string> words = {
-      program, "-displayfd", "3", "-nolisten",
-      "tcp",   "-screen",    "0", std::to_string(width) + "x" + std::to_string(height) + "x24"};
+  const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+  std::vector<std::string> words = {xvfb, "-displayfd", "3", "-nolisten", "tcp", "-screen", "0", screen};
   std::vector<char*> argv;
+  argv.reserve(words.size() + 1);
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
@@ -91,7 +90,7 @@ XvfbSession::XvfbSession(const std::string& xvfb, int width, int height, const s
   posix_spawn_file_actions_adddup2(&actions, 1, 2);
   if (pipeEnds[0] != 3) posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
   posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 3);
-  const int spawned = posix_spawn(&m_server, program.c_str(), &actions, nullptr, argv.data(), environ);
+  const int spawned = posix_spawn(&m_server, xvfb.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   ::close(pipeEnds[1]);
   if (spawned != 0) {
