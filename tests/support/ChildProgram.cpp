@@ -6,29 +6,42 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <thread>
 
 extern char** environ;
 
-ChildProgramOutcome RunChildProgramOnOffscreenDesktop(const std::string& program,
-                                                      const std::vector<std::string>& arguments,
-                                                      const std::vector<std::string>& variables,
-                                                      const std::string& terminalFile,
-                                                      std::chrono::seconds longest) {
-  ChildProgramOutcome outcome;
+namespace {
+
+// The name of an environment entry ("NAME=value").
+std::string NameOf(const std::string& entry) {
+  return entry.substr(0, entry.find('='));
+}
+
+}  // namespace
+
+ChildProgram::ChildProgram(const std::string& program, const std::vector<std::string>& arguments,
+                           const std::vector<std::string>& variables, const std::string& terminalFile)
+    : m_terminalFile(terminalFile) {
   std::vector<std::string> texts;
+  std::vector<std::string> given;
+  given.reserve(variables.size());
+  for (const std::string& variable : variables) given.push_back(NameOf(variable));
+  const auto isGiven = [&](const std::string& entry) {
+    return std::find(given.begin(), given.end(), NameOf(entry)) != given.end();
+  };
   for (char** variable = environ; *variable; ++variable) {
     const std::string text = *variable;
     if (text.rfind("CALVORN_", 0) == 0 || text.rfind("XDG_STATE_HOME=", 0) == 0 ||
-        text.rfind("SDL_", 0) == 0 || text.rfind("ASAN_OPTIONS=", 0) == 0)
+        text.rfind("SDL_", 0) == 0 || text.rfind("ASAN_OPTIONS=", 0) == 0 || isGiven(text))
       continue;
     texts.push_back(text);
   }
-  texts.push_back("SDL_VIDEODRIVER=offscreen");
-  texts.push_back("SDL_AUDIODRIVER=dummy");
-  texts.push_back("ASAN_OPTIONS=intercept_tls_get_addr=0");
+  for (const char* text :
+       {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=intercept_tls_get_addr=0"})
+    if (!isGiven(text)) texts.emplace_back(text);
   texts.insert(texts.end(), variables.begin(), variables.end());
   std::vector<char*> environment;
   environment.reserve(texts.size() + 1);
@@ -48,21 +61,44 @@ ChildProgramOutcome RunChildProgramOnOffscreenDesktop(const std::string& program
   pid_t child = 0;
   const int spawned = posix_spawn(&child, path.c_str(), &actions, nullptr, argv.data(), environment.data());
   posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return outcome;
-  int status = 0;
+  if (spawned == 0) m_pid = child;
+}
+
+ChildProgram::~ChildProgram() {
+  if (m_pid > 0 && !m_ended) Wait(std::chrono::milliseconds(0));
+}
+
+bool ChildProgram::IsRunning() {
+  if (m_pid <= 0 || m_ended) return false;
+  if (::waitpid(m_pid, &m_status, WNOHANG) == m_pid) m_ended = true;
+  return !m_ended;
+}
+
+ChildProgramOutcome ChildProgram::Wait(std::chrono::milliseconds longest) {
+  ChildProgramOutcome outcome;
+  if (m_pid <= 0) return outcome;
   const auto deadline = std::chrono::steady_clock::now() + longest;
-  pid_t waited = 0;
-  while ((waited = ::waitpid(child, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  if (waited == 0) {
-    ::kill(child, SIGKILL);
-    ::waitpid(child, &status, 0);
-  } else if (waited == child && WIFEXITED(status)) {
+  while (IsRunning() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  if (!m_ended) {
+    ::kill(m_pid, SIGKILL);
+    ::waitpid(m_pid, &m_status, 0);
+    m_ended = true;
+  } else if (WIFEXITED(m_status)) {
     outcome.ended = true;
-    outcome.status = WEXITSTATUS(status);
+    outcome.status = WEXITSTATUS(m_status);
   }
-  outcome.terminal = ReadWholeFile(terminalFile);
+  outcome.terminal = ReadWholeFile(m_terminalFile);
   return outcome;
+}
+
+ChildProgramOutcome RunChildProgramOnOffscreenDesktop(const std::string& program,
+                                                      const std::vector<std::string>& arguments,
+                                                      const std::vector<std::string>& variables,
+                                                      const std::string& terminalFile,
+                                                      std::chrono::seconds longest) {
+  ChildProgram child(program, arguments, variables, terminalFile);
+  return child.Wait(longest);
 }
 
 std::string ReadWholeFile(const std::string& path) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <chrono>
 #include <string>
 #include <vector>
@@ -12,6 +14,32 @@ struct ChildProgramOutcome {
   int status = -1;
   /// What it wrote to its terminal, both streams.
   std::string terminal;
+};
+
+/// A program started as a child process on the desktop, as
+/// `RunChildProgramOnOffscreenDesktop` starts it: an entry of `variables`
+/// replaces the inherited one of its name (SDL_VIDEODRIVER=x11 and DISPLAY
+/// put it on an X server). The destruction kills it when it still runs.
+class ChildProgram {
+ public:
+  ChildProgram(const std::string& program, const std::vector<std::string>& arguments,
+               const std::vector<std::string>& variables, const std::string& terminalFile);
+  ~ChildProgram();
+  ChildProgram(const ChildProgram&) = delete;
+  ChildProgram& operator=(const ChildProgram&) = delete;
+
+  /// Its process id; 0 when it could not be started.
+  pid_t Pid() const { return m_pid; }
+  /// True while it runs.
+  bool IsRunning();
+  /// Waits for its end at most `longest`, then kills it; how it ended.
+  ChildProgramOutcome Wait(std::chrono::milliseconds longest);
+
+ private:
+  pid_t m_pid = 0;
+  bool m_ended = false;
+  int m_status = 0;
+  std::string m_terminalFile;
 };
 
 /// Runs `program` with `arguments` as a child process on the OpenGL desktop

@@ -1,0 +1,25 @@
+# The sample installation's builders (SampleInstallBuilder and what it
+# writes with), a library of their own that needs no GoogleTest: the tests
+# link it through calvorn_test_support, and tools/write-sample writes the
+# sample with it in every configuration (./dev run's too). A builder that
+# the sample comes to use joins this list.
+set(CALVORN_SAMPLE_BUILDER_SOURCES)
+foreach(_name
+        AnimStreamBuilder AviBuilder CollisionMeshBuilder DataPackageBuilder EntityResourceBuilder
+        FakeAnimation FakeXQFiles FakeXQPlatform GuiFontBuilder GuiScriptWriter HackingLayoutWriter
+        HeadlessEngine InteractableModelBuilder MaterialHeaderBuilder MemoryFile MemoryLogic
+        NumberedTextWriter PackWriter PdaWorld ProjectTestWorld SampleInstallBuilder
+        SampleInstallBuilderAmbient SampleInstallBuilderTitle SampleInstallPda SampleInstallWiring
+        ScreenFileWriter ScriptAssembler ScriptFixture SetImageBuilder SetLoadingPlatform SetsLogic
+        SetsWorld SkeletonBuilder StoredBlockWriter WaveWriter)
+  list(APPEND CALVORN_SAMPLE_BUILDER_SOURCES ${CMAKE_CURRENT_LIST_DIR}/${_name}.cpp)
+endforeach()
+add_library(calvorn_sample_builders STATIC ${CALVORN_SAMPLE_BUILDER_SOURCES})
+target_include_directories(calvorn_sample_builders PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(calvorn_sample_builders PUBLIC game)
+calvorn_unity(calvorn_sample_builders BY_LAYER)
+target_compile_options(calvorn_sample_builders PRIVATE ${CALVORN_TEST_CODE_OPTIONS})
+# The AVI builder encodes Motion JPEG movies with FFmpeg's encoder and muxer,
+# through the entry points the platform opens.
+target_include_directories(calvorn_sample_builders PRIVATE
+                           $<TARGET_PROPERTY:PkgConfig::FFMPEG,INTERFACE_INCLUDE_DIRECTORIES>)
