@@ -65,10 +65,12 @@ TEST_F(CalvornWholeGameGuiTest, TheScreensImagesAndFontAreFoundByNameInTheGuiFol
     std::int32_t width;
     std::int32_t height;
   };
-  for (const Expected& image : {Expected{SampleInstallBuilder::kGuiPanelImage, 32, 16},
-                                Expected{SampleInstallBuilder::kGuiFontPage, 64, 32},
-                                Expected{SampleInstallBuilder::kInteractMenuBackground, 48, 48},
-                                Expected{SampleInstallBuilder::kInteractMenuButton, 16, 16}}) {
+  for (const Expected& image :
+       {Expected{SampleInstallBuilder::kGuiPanelImage, 32, 16},
+        Expected{SampleInstallBuilder::kGuiFontPage, 64, 32},
+        Expected{SampleInstallBuilder::kInteractMenuBackground, SampleInstallBuilder::kInteractMenuSize,
+                 SampleInstallBuilder::kInteractMenuSize},
+        Expected{SampleInstallBuilder::kInteractMenuButton, 16, 16}}) {
     SCOPED_TRACE(image.name);
     Gui::Texture* texture = data.FindTexture(image.name);
     ASSERT_NE(texture, nullptr);
@@ -146,8 +148,8 @@ TEST_F(CalvornWholeGameGuiTest, TheActionMenusLayerHoldsItsControlLinkedToItsOwn
   std::int32_t width = 0;
   std::int32_t height = 0;
   ASSERT_TRUE(menu->GetBackground().GetTextureSize(width, height));
-  EXPECT_EQ(width, 48);
-  EXPECT_EQ(height, 48);
+  EXPECT_EQ(width, SampleInstallBuilder::kInteractMenuSize);
+  EXPECT_EQ(height, SampleInstallBuilder::kInteractMenuSize);
   ASSERT_EQ(menu->GetButtonRect(0).GetTextureCount(), 1u);
   EXPECT_EQ(menu->GetButtonRect(0).GetTextureWrapper(0)->GetSingleTexture(),
             data.FindTexture(SampleInstallBuilder::kInteractMenuButton)->AsSingleTexture());

@@ -12,9 +12,11 @@
 #include "game/camera/ZORCameraManager.h"
 #include "game/characters/JOVQyNavMeshHandler.h"
 #include "game/frontend/ZORFrontEndManager.h"
+#include "game/interface/ZORInteractionMenu.h"
 #include "game/interface/ZORPointInteractMap.h"
 #include "game/logic/ZORLogic.h"
 #include "game/logic/ZORLogicCore.h"
+#include "gui/Gui.h"
 #include "platform/HidUsages.h"
 #include "platform/Platform.h"
 #include "platform/Window.h"
@@ -23,6 +25,7 @@
 #include "tests/support/WholeGameFixture.h"
 #include "tests/support/WholeGameMouse.h"
 #include "xq/logic/XQLogicForChaptersForSetsObject.h"
+#include "xq/logic/XQStateVariables.h"
 
 namespace {
 
@@ -132,6 +135,48 @@ TEST_F(CalvornWholeGameWiringTest, TheRunningGameResolvesTheCharacterEventsToIts
   ASSERT_NE(QyNavMeshManager::Find(), nullptr);
   EXPECT_NE(handler, &QyNavMeshManager::Find()->GetMessageHandler());
   EXPECT_EQ(handler->FindMessage(QyString("FOOTDOWN")), 1u);
+}
+
+// The sample's hot spot as a player uses it: the mouse over the crate names
+// it, a right click there opens the action menu with the crate's actions in
+// their order, and a left click on a row sends the player to the crate and
+// hands the action to the chapter's script, which notes it.
+TEST_F(CalvornWholeGameWiringTest, ARightClickOnTheHotSpotOpensItsActionsAndAClickOnOneRunsIt) {
+  sample.AddHotSpot();
+  StartInPlay(10);
+  ZORPointInteractMap& map = *Game().GetLogic()->GetPointInteractMap();
+  auto* menu = dynamic_cast<Gui::ZORInteractionMenu*>(
+      TheGui().FindControl(SampleInstallBuilder::kInteractMenuControl));
+  ASSERT_NE(menu, nullptr);
+  // The game takes the mouse once the set's start is over.
+  ASSERT_TRUE(FramesUntil([&] { return Game().GetInputLockCountdown() == 0.0f; }, 120));
+  MouseTo(kOverTheCrate.x, kOverTheCrate.y);
+  Frames(2);
+  ASSERT_STREQ(map.GetCurrentInteractableName() ? map.GetCurrentInteractableName() : "", "crate");
+
+  ASSERT_TRUE(run->Click(1));
+  Frames(1);
+  ASSERT_TRUE(map.IsMenuOpen());
+  ASSERT_EQ(menu->GetCount(), std::size(SampleInstallBuilder::kHotSpotActions));
+  for (std::uint32_t i = 0; i < menu->GetCount(); ++i) {
+    EXPECT_EQ(menu->GetActionAt(i), SampleInstallBuilder::kHotSpotActions[i]) << i;
+  }
+
+  // The second row, talk: the player walks to the crate and the chapter's
+  // script sees the action.
+  const Gui::RenderRect& row = menu->GetIconRect(1);
+  const Gui::Vector2 corner = menu->GetAbsolutePosition();
+  ASSERT_TRUE(run->MoveMouseOntoControl(*menu,
+                                        static_cast<float>(row.GetX()) + row.GetWidth() * 0.5f - corner.x,
+                                        static_cast<float>(row.GetY()) + row.GetHeight() * 0.5f - corner.y));
+  EXPECT_EQ(menu->GetHovered(), 1);
+  ASSERT_TRUE(run->Click(0));
+  const auto noted = [] {
+    return XQLogicObject::GetStateVars()->GetInteger("global", SampleInstallBuilder::kHotSpotActionVariable);
+  };
+  FramesUntil([&] { return noted() != 0; }, 300);
+  EXPECT_EQ(noted(), SampleInstallBuilder::kHotSpotActions[1]);
+  EXPECT_FALSE(map.IsMenuOpen());
 }
 
 }  // namespace
