@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "engine/core/QyApp.h"
@@ -12,6 +13,7 @@
 #include "game/camera/ZORCameraManager.h"
 #include "game/characters/JOVQyNavMeshHandler.h"
 #include "game/frontend/ZORFrontEndManager.h"
+#include "game/interface/ZORCursorPick.h"
 #include "game/interface/ZORInteractionMenu.h"
 #include "game/interface/ZORPointInteractMap.h"
 #include "game/logic/ZORLogic.h"
@@ -26,6 +28,7 @@
 #include "tests/support/WholeGameMouse.h"
 #include "xq/logic/XQLogicForChaptersForSetsObject.h"
 #include "xq/logic/XQStateVariables.h"
+#include "xq/objectmanager/XQObject.h"
 
 namespace {
 
@@ -58,8 +61,6 @@ class CalvornWholeGameWiringTest : public WholeGameTest {
 
 // The crate's card as the set's camera shows it: its centre, and a place
 // beside it where the cursor meets nothing.
-constexpr platform::Point kOverTheCrate{720, 560};
-constexpr platform::Point kBesideTheCrate{300, 560};
 
 TEST_F(CalvornWholeGameWiringTest, TheHoveredObjectFollowsTheMouseFromFrameToFrameAfterASetChange) {
   sample.MakeTheCratePickable();
@@ -148,14 +149,8 @@ TEST_F(CalvornWholeGameWiringTest, ARightClickOnTheHotSpotOpensItsActionsAndACli
   auto* menu = dynamic_cast<Gui::ZORInteractionMenu*>(
       TheGui().FindControl(SampleInstallBuilder::kInteractMenuControl));
   ASSERT_NE(menu, nullptr);
-  // The game takes the mouse once the set's start is over.
-  ASSERT_TRUE(FramesUntil([&] { return Game().GetInputLockCountdown() == 0.0f; }, 120));
-  MouseTo(kOverTheCrate.x, kOverTheCrate.y);
-  Frames(2);
-  ASSERT_STREQ(map.GetCurrentInteractableName() ? map.GetCurrentInteractableName() : "", "crate");
-
-  ASSERT_TRUE(run->Click(1));
-  Frames(1);
+  ASSERT_NO_FATAL_FAILURE(RightClickTheHotSpot());
+  EXPECT_STREQ(map.GetCurrentDisplayName(), "crate");
   ASSERT_TRUE(map.IsMenuOpen());
   ASSERT_EQ(menu->GetCount(), std::size(SampleInstallBuilder::kHotSpotActions));
   for (std::uint32_t i = 0; i < menu->GetCount(); ++i) {
@@ -164,19 +159,38 @@ TEST_F(CalvornWholeGameWiringTest, ARightClickOnTheHotSpotOpensItsActionsAndACli
 
   // The second row, talk: the player walks to the crate and the chapter's
   // script sees the action.
-  const Gui::RenderRect& row = menu->GetIconRect(1);
-  const Gui::Vector2 corner = menu->GetAbsolutePosition();
-  ASSERT_TRUE(run->MoveMouseOntoControl(*menu,
-                                        static_cast<float>(row.GetX()) + row.GetWidth() * 0.5f - corner.x,
-                                        static_cast<float>(row.GetY()) + row.GetHeight() * 0.5f - corner.y));
-  EXPECT_EQ(menu->GetHovered(), 1);
-  ASSERT_TRUE(run->Click(0));
+  const XQVector3 from = Game().GetPlayerObject()->GetLocalTransform().pos;
+  ASSERT_NO_FATAL_FAILURE(ClickActionMenuRow(1));
   const auto noted = [] {
     return XQLogicObject::GetStateVars()->GetInteger("global", SampleInstallBuilder::kHotSpotActionVariable);
   };
   FramesUntil([&] { return noted() != 0; }, 300);
   EXPECT_EQ(noted(), SampleInstallBuilder::kHotSpotActions[1]);
   EXPECT_FALSE(map.IsMenuOpen());
+  const XQVector3 to = Game().GetPlayerObject()->GetLocalTransform().pos;
+  const float* crate = SampleInstallBuilder::kPlaced[1].at;
+  EXPECT_LT(std::hypot(to.x - crate[0], to.z - crate[2]), std::hypot(from.x - crate[0], from.z - crate[2]))
+      << "the player went to the crate";
+}
+
+// A left click on the floor walks the player to the clicked point.
+TEST_F(CalvornWholeGameWiringTest, ALeftClickOnTheFloorWalksThePlayerThere) {
+  sample.AddHotSpot();
+  StartInPlay(10);
+  FramesUntil([&] { return Game().GetInputLockCountdown() == 0.0f; }, 120);
+  ASSERT_NO_FATAL_FAILURE(MouseToPixel(kOnTheFloor));
+  Frames(1);
+  XQVector3 target;
+  ASSERT_TRUE(ZORCursorPick::Instance().Pick(target)) << "the floor is under the cursor";
+  ASSERT_EQ(ZORCursorPick::Instance().GetHitLogicObject(), nullptr);
+  const XQVector3 from = Game().GetPlayerObject()->GetLocalTransform().pos;
+  ASSERT_GT(std::hypot(target.x - from.x, target.z - from.z), 1.0f);
+  ASSERT_TRUE(run->Click(0));
+  Frames(150);
+  const XQVector3 to = Game().GetPlayerObject()->GetLocalTransform().pos;
+  EXPECT_LT(std::hypot(target.x - to.x, target.z - to.z), 0.3f)
+      << "from " << from.x << " " << from.z << " to " << to.x << " " << to.z << " target " << target.x << " "
+      << target.z;
 }
 
 }  // namespace

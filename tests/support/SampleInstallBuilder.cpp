@@ -438,16 +438,6 @@ void SampleInstallBuilder::AddSet() {
     if (chunk.parentIndex >= 0) chunk.parentIndex += first;
     sector.Add(chunk);
   }
-  if (m_hotSpot) {
-    // The floor's collision body, which the cursor picks: a level grid of
-    // the floor's cells in the pickable groups, belonging to no object.
-    DataPackageBuilder::Chunk body = DataPackageBuilder::Header(QyMakeTag("QCDH"), "SECTOR_0/Body", 1);
-    body.instanceSize = 96;
-    body.fields.assign(8, 0);
-    PutU32(body.fields, 0, 0xF0000u);
-    body.resource = CollisionMeshBuilder::Grid(kFloorCells, kFloorCells).Build();
-    sector.Add(body);
-  }
   AddPackage(std::string("data/") + kSection + "/graphics/sets/" + kSet + "/sector0", sector.Build());
 
   // The objects' models: a crate, a fan whose blade turns, and the player.

@@ -342,8 +342,8 @@ class SampleInstallBuilder {
   /// The hot spot, added by `AddHotSpot`: the crate made pickable (above)
   /// with its actions in its state variables, in the order the menu ranks
   /// them: use ("button_map_action"), talk ("button_map_special_1") and look
-  /// ("button_map_examine"). The floor gets a collision body the cursor can
-  /// pick (a click on it walks the player there). The chapter's event
+  /// ("button_map_examine"). (The floor's navigation mesh is the body the
+  /// cursor picks on the floor.) The chapter's event
   /// manager watches the player's interaction with the crate and notes the
   /// action in the global variable `kHotSpotActionVariable`.
   static constexpr const char* kHotSpot = "crate";
