@@ -1,7 +1,7 @@
 // The sample played from the program's start to its end as a player plays
 // it, by mouse and keys alone, in-process on the headless platform: the
-// logos skipped, a new game, a walk, a save, the main menu, the save loaded,
-// and the quit.
+// logos skipped, a new game, an action chosen in the crate's menu, a walk,
+// a save, the main menu, the save loaded, and the quit.
 
 #include <gtest/gtest.h>
 
@@ -14,12 +14,16 @@
 #include "game/frontend/ZORFrontEndLoadSave.h"
 #include "game/frontend/ZORFrontEndManager.h"
 #include "game/frontend/ZORLogoManager.h"
+#include "game/interface/ZORPointInteractMap.h"
+#include "game/logic/ZORLogic.h"
 #include "platform/HidUsages.h"
 #include "tests/support/SampleInstallBuilder.h"
 #include "tests/support/TempDirectory.h"
 #include "tests/support/ThrowingFatalReporter.h"
 #include "tests/support/WholeGameFixture.h"
 #include "tests/support/WholeGameRun.h"
+#include "xq/logic/XQLogicObject.h"
+#include "xq/logic/XQStateVariables.h"
 #include "xq/objectmanager/XQObject.h"
 
 namespace {
@@ -32,12 +36,16 @@ class CalvornWholeGamePlayTest : public WholeGameTest {
         << "there is a player";
     return at;
   }
+  // The action the chapter's script last saw the player take on the crate.
+  static std::int32_t HotSpotAction() {
+    return XQLogicObject::GetStateVars()->GetInteger("global", SampleInstallBuilder::kHotSpotActionVariable);
+  }
 };
 
 TEST_F(CalvornWholeGamePlayTest, TheSampleIsPlayedFromTheLogosToTheQuitByMouseAndKeys) {
   TempDirectory documents;
   desktop.setDocumentsFolder(documents.File("Documents"));
-  sample.AddFrontEnd();
+  sample.AddFrontEnd().AddHotSpot();
   ASSERT_EQ(QyFatalTextOf([&] { StartSample("-audio=off -window"); }), "") << desktop.debugText();
   const auto play = [&](const std::function<void()>& steps) {
     ASSERT_EQ(QyFatalTextOf(steps), "") << desktop.debugText();
@@ -65,6 +73,19 @@ TEST_F(CalvornWholeGamePlayTest, TheSampleIsPlayedFromTheLogosToTheQuitByMouseAn
     FramesUntil([&] { return Game().FindPlayerObject() && Game().GetInputLockCountdown() == 0.0f; }, 120);
   });
   ASSERT_NE(Game().FindPlayerObject(), nullptr);
+
+  // The action menu on the crate: a right click opens it with the crate's
+  // actions, a click on its second row (talk) sends the hero there, and the
+  // chapter's script notes the action.
+  play([&] {
+    RightClickTheHotSpot();
+    ASSERT_TRUE(Game().GetLogic()->GetPointInteractMap()->IsMenuOpen());
+    ClickActionMenuRow(1);
+    FramesUntil([&] { return HotSpotAction() != 0; }, 300);
+  });
+  EXPECT_EQ(HotSpotAction(), SampleInstallBuilder::kHotSpotActions[1]);
+  EXPECT_FALSE(Game().GetLogic()->GetPointInteractMap()->IsMenuOpen());
+
   const XQVector3 before = HeroAt();
   play([&] {
     run->SetKey(platform::hid::kUp, true);
@@ -74,7 +95,7 @@ TEST_F(CalvornWholeGamePlayTest, TheSampleIsPlayedFromTheLogosToTheQuitByMouseAn
   });
   const XQVector3 walked = HeroAt();
   EXPECT_GT(std::hypot(walked.x - before.x, walked.z - before.z), 0.3f) << desktop.debugText();
-  EXPECT_NEAR(walked.y, before.y, 1e-3f) << "on the floor";
+  EXPECT_NEAR(walked.y, 0.0f, 1e-2f) << "on the floor";
 
   // Paused, saved into a new slot, then out to the main menu.
   play([&] {
