@@ -1,6 +1,6 @@
 // The sample played from the program's start to its end as a player plays
 // it, by mouse and keys alone, in-process on the headless platform: the
-// logos skipped, a new game, an action chosen in the crate's menu, a walk,
+// logos skipped, a new game, a walk, an action chosen in the crate's menu,
 // a save, the main menu, the save loaded, and the quit.
 
 #include <gtest/gtest.h>
@@ -73,19 +73,6 @@ TEST_F(CalvornWholeGamePlayTest, TheSampleIsPlayedFromTheLogosToTheQuitByMouseAn
     FramesUntil([&] { return Game().FindPlayerObject() && Game().GetInputLockCountdown() == 0.0f; }, 120);
   });
   ASSERT_NE(Game().FindPlayerObject(), nullptr);
-
-  // The action menu on the crate: a right click opens it with the crate's
-  // actions, a click on its second row (talk) sends the hero there, and the
-  // chapter's script notes the action.
-  play([&] {
-    RightClickTheHotSpot();
-    ASSERT_TRUE(Game().GetLogic()->GetPointInteractMap()->IsMenuOpen());
-    ClickActionMenuRow(1);
-    FramesUntil([&] { return HotSpotAction() != 0; }, 300);
-  });
-  EXPECT_EQ(HotSpotAction(), SampleInstallBuilder::kHotSpotActions[1]);
-  EXPECT_FALSE(Game().GetLogic()->GetPointInteractMap()->IsMenuOpen());
-
   const XQVector3 before = HeroAt();
   play([&] {
     run->SetKey(platform::hid::kUp, true);
@@ -95,7 +82,23 @@ TEST_F(CalvornWholeGamePlayTest, TheSampleIsPlayedFromTheLogosToTheQuitByMouseAn
   });
   const XQVector3 walked = HeroAt();
   EXPECT_GT(std::hypot(walked.x - before.x, walked.z - before.z), 0.3f) << desktop.debugText();
-  EXPECT_NEAR(walked.y, 0.0f, 1e-2f) << "on the floor";
+  EXPECT_NEAR(walked.y, before.y, 1e-3f) << "on the floor";
+
+  // The action menu on the crate: a right click opens it with the crate's
+  // actions, a click on its second row (talk) sends the hero there (from
+  // where the keys left it, on the crate's own floor), and the chapter's
+  // script notes the action.
+  play([&] {
+    RightClickTheHotSpot();
+    ASSERT_TRUE(Game().GetLogic()->GetPointInteractMap()->IsMenuOpen());
+    ClickActionMenuRow(1);
+    FramesUntil([&] { return HotSpotAction() != 0; }, 300);
+    ASSERT_TRUE(run->Frames(30));  // the hero comes to a stop
+  });
+  EXPECT_EQ(HotSpotAction(), SampleInstallBuilder::kHotSpotActions[1]);
+  EXPECT_FALSE(Game().GetLogic()->GetPointInteractMap()->IsMenuOpen());
+
+  const XQVector3 saved = HeroAt();
 
   // Paused, saved into a new slot, then out to the main menu.
   play([&] {
@@ -117,8 +120,8 @@ TEST_F(CalvornWholeGamePlayTest, TheSampleIsPlayedFromTheLogosToTheQuitByMouseAn
     ASSERT_TRUE(run->Frames(5));
   });
   ASSERT_EQ(Game().GetState(), ZOR_APP_STATE_IN_GAME);
-  EXPECT_NEAR(HeroAt().x, walked.x, 1e-3f);
-  EXPECT_NEAR(HeroAt().z, walked.z, 1e-3f);
+  EXPECT_NEAR(HeroAt().x, saved.x, 1e-3f);
+  EXPECT_NEAR(HeroAt().z, saved.z, 1e-3f);
 
   // Quit from play: the pause menu's "Quit" ends the run half a second
   // later, through the program's own shutdown.
