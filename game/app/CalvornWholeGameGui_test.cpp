@@ -65,10 +65,12 @@ TEST_F(CalvornWholeGameGuiTest, TheScreensImagesAndFontAreFoundByNameInTheGuiFol
     std::int32_t width;
     std::int32_t height;
   };
-  for (const Expected& image : {Expected{SampleInstallBuilder::kGuiPanelImage, 32, 16},
-                                Expected{SampleInstallBuilder::kGuiFontPage, 64, 32},
-                                Expected{SampleInstallBuilder::kInteractMenuBackground, 48, 48},
-                                Expected{SampleInstallBuilder::kInteractMenuButton, 16, 16}}) {
+  for (const Expected& image :
+       {Expected{SampleInstallBuilder::kGuiPanelImage, 32, 16},
+        Expected{SampleInstallBuilder::kGuiFontPage, 64, 32},
+        Expected{SampleInstallBuilder::kInteractMenuBackground, SampleInstallBuilder::kInteractMenuSize,
+                 SampleInstallBuilder::kInteractMenuSize},
+        Expected{SampleInstallBuilder::kInteractMenuButton, 16, 16}}) {
     SCOPED_TRACE(image.name);
     Gui::Texture* texture = data.FindTexture(image.name);
     ASSERT_NE(texture, nullptr);
@@ -129,6 +131,7 @@ TEST_F(CalvornWholeGameGuiTest, TheCutSceneLayersImageAndTextDrawTheirQuadsWhenS
 }
 
 TEST_F(CalvornWholeGameGuiTest, TheActionMenusLayerHoldsItsControlLinkedToItsOwner) {
+  sample.AddHotSpot();
   ASSERT_EQ(StartAndRun(3), "") << desktop.debugText();
   Gui::Gui& gui = TheGui();
   Gui::DataManager& data = gui.GetDataManager();
@@ -146,8 +149,8 @@ TEST_F(CalvornWholeGameGuiTest, TheActionMenusLayerHoldsItsControlLinkedToItsOwn
   std::int32_t width = 0;
   std::int32_t height = 0;
   ASSERT_TRUE(menu->GetBackground().GetTextureSize(width, height));
-  EXPECT_EQ(width, 48);
-  EXPECT_EQ(height, 48);
+  EXPECT_EQ(width, SampleInstallBuilder::kInteractMenuSize);
+  EXPECT_EQ(height, SampleInstallBuilder::kInteractMenuSize);
   ASSERT_EQ(menu->GetButtonRect(0).GetTextureCount(), 1u);
   EXPECT_EQ(menu->GetButtonRect(0).GetTextureWrapper(0)->GetSingleTexture(),
             data.FindTexture(SampleInstallBuilder::kInteractMenuButton)->AsSingleTexture());
@@ -167,17 +170,21 @@ TEST_F(CalvornWholeGameGuiTest, TheActionMenusLayerHoldsItsControlLinkedToItsOwn
   ASSERT_NE(DeviceTextureOf(background), 0u);
   EXPECT_GE(DrawsWith(DeviceTextureOf(background)), 1u);
 
-  // The point map's signals reach the menu's slots, and the menu's
-  // "RightPressed" closes the map's menu.
+  // A right click on the hot spot: the point map's signals fill the menu
+  // with the crate's actions. A right click on the menu sends its
+  // "RightPressed", which closes the map's menu.
+  layer->Hide();
   ZORPointInteractMap& map = *Game().GetLogic()->GetPointInteractMap();
-  map.AddAction(ZOR_BM_ACTION_EXAMINE, -1);
-  map.AddAction(ZOR_BM_ACTION_USE, -1);
-  map.OpenMenu();
+  ASSERT_NO_FATAL_FAILURE(RightClickTheHotSpot());
   EXPECT_TRUE(map.IsMenuOpen());
-  ASSERT_EQ(menu->GetCount(), 2u);
-  EXPECT_EQ(menu->GetActionAt(0), ZOR_BM_ACTION_EXAMINE);
-  EXPECT_EQ(menu->GetActionAt(1), ZOR_BM_ACTION_USE);
-  menu->OnRightPressed();
+  EXPECT_TRUE(layer->IsVisible());
+  ASSERT_EQ(menu->GetCount(), 3u);
+  EXPECT_EQ(menu->GetActionAt(0), ZOR_BM_ACTION_USE);
+  EXPECT_EQ(menu->GetActionAt(1), ZOR_BM_ACTION_TALK);
+  EXPECT_EQ(menu->GetActionAt(2), ZOR_BM_ACTION_EXAMINE);
+  ASSERT_TRUE(run->MoveMouseOntoControl(*menu));
+  ASSERT_TRUE(run->Click(1));
+  ASSERT_NO_FATAL_FAILURE(Frames(1));
   EXPECT_FALSE(map.IsMenuOpen());
   EXPECT_EQ(layer->GetTargetAlpha(), 0.0f);
 }

@@ -1,7 +1,7 @@
 // The sample played from the program's start to its end as a player plays
 // it, by mouse and keys alone, in-process on the headless platform: the
-// logos skipped, a new game, a walk, a save, the main menu, the save loaded,
-// and the quit.
+// logos skipped, a new game, a walk, an action chosen in the crate's menu,
+// a save, the main menu, the save loaded, and the quit.
 
 #include <gtest/gtest.h>
 
@@ -14,12 +14,16 @@
 #include "game/frontend/ZORFrontEndLoadSave.h"
 #include "game/frontend/ZORFrontEndManager.h"
 #include "game/frontend/ZORLogoManager.h"
+#include "game/interface/ZORPointInteractMap.h"
+#include "game/logic/ZORLogic.h"
 #include "platform/HidUsages.h"
 #include "tests/support/SampleInstallBuilder.h"
 #include "tests/support/TempDirectory.h"
 #include "tests/support/ThrowingFatalReporter.h"
 #include "tests/support/WholeGameFixture.h"
 #include "tests/support/WholeGameRun.h"
+#include "xq/logic/XQLogicObject.h"
+#include "xq/logic/XQStateVariables.h"
 #include "xq/objectmanager/XQObject.h"
 
 namespace {
@@ -32,12 +36,16 @@ class CalvornWholeGamePlayTest : public WholeGameTest {
         << "there is a player";
     return at;
   }
+  // The action the chapter's script last saw the player take on the crate.
+  static std::int32_t HotSpotAction() {
+    return XQLogicObject::GetStateVars()->GetInteger("global", SampleInstallBuilder::kHotSpotActionVariable);
+  }
 };
 
 TEST_F(CalvornWholeGamePlayTest, TheSampleIsPlayedFromTheLogosToTheQuitByMouseAndKeys) {
   TempDirectory documents;
   desktop.setDocumentsFolder(documents.File("Documents"));
-  sample.AddFrontEnd();
+  sample.AddFrontEnd().AddHotSpot();
   ASSERT_EQ(QyFatalTextOf([&] { StartSample("-audio=off -window"); }), "") << desktop.debugText();
   const auto play = [&](const std::function<void()>& steps) {
     ASSERT_EQ(QyFatalTextOf(steps), "") << desktop.debugText();
@@ -76,6 +84,22 @@ TEST_F(CalvornWholeGamePlayTest, TheSampleIsPlayedFromTheLogosToTheQuitByMouseAn
   EXPECT_GT(std::hypot(walked.x - before.x, walked.z - before.z), 0.3f) << desktop.debugText();
   EXPECT_NEAR(walked.y, before.y, 1e-3f) << "on the floor";
 
+  // The action menu on the crate: a right click opens it with the crate's
+  // actions, a click on its second row (talk) sends the hero there (from
+  // where the keys left it, on the crate's own floor), and the chapter's
+  // script notes the action.
+  play([&] {
+    RightClickTheHotSpot();
+    ASSERT_TRUE(Game().GetLogic()->GetPointInteractMap()->IsMenuOpen());
+    ClickActionMenuRow(1);
+    FramesUntil([&] { return HotSpotAction() != 0; }, 300);
+    ASSERT_TRUE(run->Frames(30));  // the hero comes to a stop
+  });
+  EXPECT_EQ(HotSpotAction(), SampleInstallBuilder::kHotSpotActions[1]);
+  EXPECT_FALSE(Game().GetLogic()->GetPointInteractMap()->IsMenuOpen());
+
+  const XQVector3 saved = HeroAt();
+
   // Paused, saved into a new slot, then out to the main menu.
   play([&] {
     Pause();
@@ -96,8 +120,8 @@ TEST_F(CalvornWholeGamePlayTest, TheSampleIsPlayedFromTheLogosToTheQuitByMouseAn
     ASSERT_TRUE(run->Frames(5));
   });
   ASSERT_EQ(Game().GetState(), ZOR_APP_STATE_IN_GAME);
-  EXPECT_NEAR(HeroAt().x, walked.x, 1e-3f);
-  EXPECT_NEAR(HeroAt().z, walked.z, 1e-3f);
+  EXPECT_NEAR(HeroAt().x, saved.x, 1e-3f);
+  EXPECT_NEAR(HeroAt().z, saved.z, 1e-3f);
 
   // Quit from play: the pause menu's "Quit" ends the run half a second
   // later, through the program's own shutdown.

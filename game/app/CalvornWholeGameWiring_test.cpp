@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "engine/core/QyApp.h"
@@ -12,9 +13,12 @@
 #include "game/camera/ZORCameraManager.h"
 #include "game/characters/JOVQyNavMeshHandler.h"
 #include "game/frontend/ZORFrontEndManager.h"
+#include "game/interface/ZORCursorPick.h"
+#include "game/interface/ZORInteractionMenu.h"
 #include "game/interface/ZORPointInteractMap.h"
 #include "game/logic/ZORLogic.h"
 #include "game/logic/ZORLogicCore.h"
+#include "gui/Gui.h"
 #include "platform/HidUsages.h"
 #include "platform/Platform.h"
 #include "platform/Window.h"
@@ -23,6 +27,8 @@
 #include "tests/support/WholeGameFixture.h"
 #include "tests/support/WholeGameMouse.h"
 #include "xq/logic/XQLogicForChaptersForSetsObject.h"
+#include "xq/logic/XQStateVariables.h"
+#include "xq/objectmanager/XQObject.h"
 
 namespace {
 
@@ -55,8 +61,6 @@ class CalvornWholeGameWiringTest : public WholeGameTest {
 
 // The crate's card as the set's camera shows it: its centre, and a place
 // beside it where the cursor meets nothing.
-constexpr platform::Point kOverTheCrate{720, 560};
-constexpr platform::Point kBesideTheCrate{300, 560};
 
 TEST_F(CalvornWholeGameWiringTest, TheHoveredObjectFollowsTheMouseFromFrameToFrameAfterASetChange) {
   sample.MakeTheCratePickable();
@@ -132,6 +136,61 @@ TEST_F(CalvornWholeGameWiringTest, TheRunningGameResolvesTheCharacterEventsToIts
   ASSERT_NE(QyNavMeshManager::Find(), nullptr);
   EXPECT_NE(handler, &QyNavMeshManager::Find()->GetMessageHandler());
   EXPECT_EQ(handler->FindMessage(QyString("FOOTDOWN")), 1u);
+}
+
+// The sample's hot spot as a player uses it: the mouse over the crate names
+// it, a right click there opens the action menu with the crate's actions in
+// their order, and a left click on a row sends the player to the crate and
+// hands the action to the chapter's script, which notes it.
+TEST_F(CalvornWholeGameWiringTest, ARightClickOnTheHotSpotOpensItsActionsAndAClickOnOneRunsIt) {
+  sample.AddHotSpot();
+  StartInPlay(10);
+  ZORPointInteractMap& map = *Game().GetLogic()->GetPointInteractMap();
+  auto* menu = dynamic_cast<Gui::ZORInteractionMenu*>(
+      TheGui().FindControl(SampleInstallBuilder::kInteractMenuControl));
+  ASSERT_NE(menu, nullptr);
+  ASSERT_NO_FATAL_FAILURE(RightClickTheHotSpot());
+  EXPECT_STREQ(map.GetCurrentDisplayName(), "crate");
+  ASSERT_TRUE(map.IsMenuOpen());
+  ASSERT_EQ(menu->GetCount(), std::size(SampleInstallBuilder::kHotSpotActions));
+  for (std::uint32_t i = 0; i < menu->GetCount(); ++i) {
+    EXPECT_EQ(menu->GetActionAt(i), SampleInstallBuilder::kHotSpotActions[i]) << i;
+  }
+
+  // The second row, talk: the player walks to the crate and the chapter's
+  // script sees the action.
+  const XQVector3 from = Game().GetPlayerObject()->GetLocalTransform().pos;
+  ASSERT_NO_FATAL_FAILURE(ClickActionMenuRow(1));
+  const auto noted = [] {
+    return XQLogicObject::GetStateVars()->GetInteger("global", SampleInstallBuilder::kHotSpotActionVariable);
+  };
+  FramesUntil([&] { return noted() != 0; }, 300);
+  EXPECT_EQ(noted(), SampleInstallBuilder::kHotSpotActions[1]);
+  EXPECT_FALSE(map.IsMenuOpen());
+  const XQVector3 to = Game().GetPlayerObject()->GetLocalTransform().pos;
+  const float* crate = SampleInstallBuilder::kPlaced[1].at;
+  EXPECT_LT(std::hypot(to.x - crate[0], to.z - crate[2]), std::hypot(from.x - crate[0], from.z - crate[2]))
+      << "the player went to the crate";
+}
+
+// A left click on the floor walks the player to the clicked point.
+TEST_F(CalvornWholeGameWiringTest, ALeftClickOnTheFloorWalksThePlayerThere) {
+  sample.AddHotSpot();
+  StartInPlay(10);
+  FramesUntil([&] { return Game().GetInputLockCountdown() == 0.0f; }, 120);
+  ASSERT_NO_FATAL_FAILURE(MouseToPixel(kOnTheFloor));
+  Frames(1);
+  XQVector3 target;
+  ASSERT_TRUE(ZORCursorPick::Instance().Pick(target)) << "the floor is under the cursor";
+  ASSERT_EQ(ZORCursorPick::Instance().GetHitLogicObject(), nullptr);
+  const XQVector3 from = Game().GetPlayerObject()->GetLocalTransform().pos;
+  ASSERT_GT(std::hypot(target.x - from.x, target.z - from.z), 1.0f);
+  ASSERT_TRUE(run->Click(0));
+  Frames(150);
+  const XQVector3 to = Game().GetPlayerObject()->GetLocalTransform().pos;
+  EXPECT_LT(std::hypot(target.x - to.x, target.z - to.z), 0.3f)
+      << "from " << from.x << " " << from.z << " to " << to.x << " " << to.z << " target " << target.x << " "
+      << target.z;
 }
 
 }  // namespace

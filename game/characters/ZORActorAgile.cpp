@@ -640,8 +640,11 @@ void ZORActorAgile::ClampTargetHeight(XQVector3& out, const XQVector3& target,
                                       const XQVector3& objectPosition) const {
   out = target;
   const float feet = m_workingPosition.y;
+  // A target lowered below the feet counts at the feet while they are not
+  // above the object: also on the object's own floor, where a strict test
+  // would leave the lowered target out of reach.
   if ((target.y >= feet && target.y <= feet + kTargetClampHeight) ||
-      (target.y < feet && feet < objectPosition.y))
+      (target.y < feet && feet <= objectPosition.y))
     out.y = feet;
 }
 

@@ -256,8 +256,15 @@ TEST_F(ZORActorAgileTest, TargetsUpToOneAndAHalfAboveTheFeetCountAtTheFeet) {
     float objectY;
     float clampedY;
   };
-  const Case cases[] = {{1.4f, 0.0f, 0.0f},  {1.5f, 0.0f, 0.0f},    {1.6f, 0.0f, 1.6f},
-                        {-0.5f, 1.0f, 0.0f}, {-0.5f, -1.0f, -0.5f}, {0.0f, 0.0f, 0.0f}};
+  const Case cases[] = {{1.4f, 0.0f, 0.0f},
+                        {1.5f, 0.0f, 0.0f},
+                        {1.6f, 0.0f, 1.6f},
+                        {-0.5f, 1.0f, 0.0f},
+                        {-0.5f, -1.0f, -0.5f},
+                        {0.0f, 0.0f, 0.0f},
+                        // A hot spot on the player's own floor, its walk target
+                        // lowered by its interact height.
+                        {-2.0f, 0.0f, 0.0f}};
   for (const Case& c : cases) {
     XQVector3 out;
     m_actor.ClampTargetHeight(out, XQVector3(1.0f, c.targetY, 2.0f), XQVector3(0.0f, c.objectY, 0.0f));

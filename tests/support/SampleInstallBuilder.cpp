@@ -149,7 +149,7 @@ void SampleInstallBuilder::AddGui() {
     AddPackage(std::string(kGuiFolder) + name, package.Build());
   };
   image(kGuiPanelImage, 32, 16);
-  image(kInteractMenuBackground, 48, 48);
+  image(kInteractMenuBackground, kInteractMenuSize, kInteractMenuSize);
   image(kInteractMenuButton, 16, 16);
   for (const char* name : kHackingImages) image(name, 32, 32);
   image("hacking_beam", 8, 32);
@@ -188,7 +188,7 @@ void SampleInstallBuilder::AddGui() {
       .Link("Colour", "speech.colour");
   screen.Close().Close().Close();
   screen.OpenLayer(kInteractLayer).Leaf("LayerVisible", "0");
-  screen.OpenControl(kInteractMenuControl, "ZORInteractionMenu", 0, 0, 48, 48);
+  screen.OpenControl(kInteractMenuControl, "ZORInteractionMenu", 0, 0, kInteractMenuSize, kInteractMenuSize);
   screen.Values("Data", {kInteractMenuBackground, kInteractMenuButton});
   screen.Open("Slots")
       .Link("OnAction", "INTERACT_CORE.OnAction")
@@ -237,7 +237,7 @@ void SampleInstallBuilder::AddSectionLogic() {
   AddDataFile(global + "global_variables.txt",
               BlockText("global",
                         "\tB:\tis_new_chapter_or_set = FALSE\r\n\tB:\tpda_has_no_signal_strength = FALSE\r\n"
-                        "\tI:\tsample_steps = 0\r\n\tI:\thacking_done = 0\r\n"));
+                        "\tI:\tsample_steps = 0\r\n\tI:\thacking_done = 0\r\n\tI:\thot_spot_action = 0\r\n"));
   AddDataFile(global + "global_event_script.txt", BlockText("event_manager", CodeBlockText(wait)));
   AddDataFile(global + "global_initialisation.txt", std::string());
   AddDataFile(global + "HackGame/" + kHackingLayout + ".hp", HackingLayout().Bytes());
@@ -268,6 +268,13 @@ void SampleInstallBuilder::AddSectionLogic() {
     own += placed.interactable ? "\tF:\tinteract_distance = 1.5\r\n" : "\tF:\tinteract_distance = 0.0\r\n";
     own += "\tF:\tinteract_height = 2.0\r\n\tI:\tauto_route = 1\r\n";
     if (!placed.interactable) own += "\tB:\tis_interactable = FALSE\r\n";
+    if (m_hotSpot && name == kHotSpot) {
+      const char* actionVariables[] = {"button_map_action", "button_map_special_1", "button_map_examine"};
+      for (std::size_t i = 0; i < std::size(actionVariables); ++i) {
+        own += std::string("\tI[2]:\t") + actionVariables[i] +
+               "\r\n\t\t[0] = " + std::to_string(kHotSpotActions[i]) + "\r\n\t\t[1] = -1\r\n";
+      }
+    }
     if (isPlayer) {
       own += "\tI:\tscene_status = 0\r\n\tB:\tis_static_mode = FALSE\r\n\tS:\talias_name = \"nico\"\r\n" +
              StringArrayText("allowed_alias_names", {"nico"});

@@ -90,11 +90,13 @@ class SampleInstallBuilder {
   static constexpr const char* kSubtitleLayer = "SPEECHL_Root_Layer";
   static constexpr const char* kSubtitleControl = "SPEECHL_Subtitle";
   /// The action menu: its layer, its control and the control's textures
-  /// (background 48 x 48, button 16 x 16), linked to the owner
+  /// (background `kInteractMenuSize` square, button 16 x 16; the icons
+  /// lie around the centre, inside the background), linked to the owner
   /// "INTERACT_CORE".
   static constexpr const char* kInteractLayer = "INTERACT_Layer";
   static constexpr const char* kInteractMenuControl = "INTERACT_Menu";
   static constexpr const char* kInteractMenuBackground = "interact_menu_back";
+  static constexpr std::uint16_t kInteractMenuSize = 128;
   static constexpr const char* kInteractMenuButton = "interact_menu_button";
 
   /// The hacking puzzle: its layers (hidden), the grid root control (at
@@ -337,6 +339,17 @@ class SampleInstallBuilder {
   /// The crate's card gets a collision body (groups 0xF0000, facing the
   /// set's camera), so that the cursor can pick it (SampleInstallWiring.cpp).
   SampleInstallBuilder& MakeTheCratePickable();
+  /// The hot spot, added by `AddHotSpot`: the crate made pickable (above)
+  /// with its actions in its state variables, in the order the menu ranks
+  /// them: use ("button_map_action"), talk ("button_map_special_1") and look
+  /// ("button_map_examine"). (The floor's navigation mesh is the body the
+  /// cursor picks on the floor.) The chapter's event
+  /// manager watches the player's interaction with the crate and notes the
+  /// action in the global variable `kHotSpotActionVariable`.
+  static constexpr const char* kHotSpot = "crate";
+  static constexpr std::int32_t kHotSpotActions[] = {2, 15, 1};
+  static constexpr const char* kHotSpotActionVariable = "hot_spot_action";
+  SampleInstallBuilder& AddHotSpot();
   /// A second chapter of the section, `kFollowChapter`, on the same set
   /// and run list, whose event manager makes the camera follow the crate
   /// ("a_set_camera_target_object"), then waits; a new game starts the
@@ -471,5 +484,6 @@ class SampleInstallBuilder {
   bool m_quitWhenTheMainMenuOpens = false;
   bool m_quitToANewGameByKeys = false;
   bool m_pda = false;
+  bool m_hotSpot = false;
   std::map<std::string, std::int32_t> m_textKeys;
 };

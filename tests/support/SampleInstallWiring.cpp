@@ -47,6 +47,50 @@ SampleInstallBuilder& SampleInstallBuilder::MakeTheCratePickable() {
   return *this;
 }
 
+SampleInstallBuilder& SampleInstallBuilder::AddHotSpot() {
+  m_hotSpot = true;
+  AddSectionLogic();
+  AddSet();
+  MakeTheCratePickable();
+  // The chapter's event manager: while the player's interaction with the
+  // crate waits, each of the crate's actions is tested and the one given is
+  // noted; the interaction is then taken. Each turn ends in a restart,
+  // which gives the rest of the turn away.
+  ScriptAssembler code;
+  code.Op(106)
+      .String("player")
+      .Op(106)
+      .String(kHotSpot)
+      .Call(0x40A7, 2)  // a_is_interacting
+      .Op(107)
+      .Branch(137, "end");
+  for (const std::int32_t action : kHotSpotActions) {
+    const std::string next = "not" + std::to_string(action);
+    code.Op(101)
+        .I32(action)
+        .Call(0x400C, 1)  // a_is_action
+        .Op(107)
+        .Branch(137, next)
+        .Op(106)
+        .String("global")
+        .Op(106)
+        .String(kHotSpotActionVariable)
+        .Op(101)
+        .F32(static_cast<float>(action))
+        .Call(0x101B, 3)  // a_set_integer_variable
+        .Label(next);
+  }
+  code.Op(106)
+      .String("player")
+      .Op(106)
+      .String(kHotSpot)
+      .Call(0x400E, 2)  // a_is_interaction: taken
+      .Label("end")
+      .Op(142);
+  SetChapterScript(code.Finish());
+  return *this;
+}
+
 SampleInstallBuilder& SampleInstallBuilder::AddChapterFollowingTheCrate() {
   // Row 221, "a_set_camera_target_object", on the crate; then the wait.
   const std::vector<unsigned char> code =

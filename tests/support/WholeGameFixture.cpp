@@ -7,6 +7,7 @@
 #include "game/app/ZORApplicationPC.h"
 #include "game/frontend/ZORFrontEndManager.h"
 #include "game/frontend/ZORSaveLoadList.h"
+#include "game/interface/ZORInteractionMenu.h"
 #include "gui/Gui.h"
 #include "tests/support/GlTestDevice.h"
 #include "tests/support/ThrowingFatalReporter.h"
@@ -59,6 +60,34 @@ int WholeGameTest::FramesUntil(const std::function<bool()>& done, int limit) {
     ++count;
   }
   return count;
+}
+
+void WholeGameTest::MouseToPixel(platform::Point at) {
+  run->MoveMouseToPixel(at.x, at.y);
+  ASSERT_TRUE(run->Frames(1));
+}
+
+void WholeGameTest::RightClickTheHotSpot() {
+  FramesUntil([&] { return Game().GetInputLockCountdown() == 0.0f; }, 120);
+  ASSERT_EQ(Game().GetInputLockCountdown(), 0.0f);
+  ASSERT_NO_FATAL_FAILURE(MouseToPixel(kOverTheCrate));
+  ASSERT_TRUE(run->Frames(1));
+  ASSERT_TRUE(run->Click(1));
+  ASSERT_TRUE(run->Frames(1));
+}
+
+void WholeGameTest::ClickActionMenuRow(std::uint32_t index) {
+  auto* menu = dynamic_cast<Gui::ZORInteractionMenu*>(
+      TheGui().FindControl(SampleInstallBuilder::kInteractMenuControl));
+  ASSERT_NE(menu, nullptr);
+  ASSERT_LT(index, menu->GetCount());
+  const Gui::RenderRect& icon = menu->GetIconRect(index);
+  const Gui::Vector2 corner = menu->GetAbsolutePosition();
+  ASSERT_TRUE(
+      run->MoveMouseOntoControl(*menu, static_cast<float>(icon.GetX() - corner.x) + icon.GetWidth() * 0.5f,
+                                static_cast<float>(icon.GetY() - corner.y) + icon.GetHeight() * 0.5f));
+  ASSERT_EQ(menu->GetHovered(), index);
+  ASSERT_TRUE(run->Click(0));
 }
 
 void WholeGameTest::Pause() {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/Platform.h"
+#include "platform/Rect.h"
 #include "tests/support/ClockedPlatform.h"
 #include "tests/support/SampleInstallBuilder.h"
 #include "tests/support/TempDirectory.h"
@@ -65,6 +66,21 @@ class WholeGameTest : public ::testing::Test {
   /// The player loads the latest save from the pause menu: in play again on
   /// return.
   void LoadFromThePauseMenu();
+  /// Where the set's camera shows the crate's card (its middle), a place
+  /// beside it off the floor, and the floor near (3.1, 0, 5), in pixels of
+  /// the window's client area.
+  static constexpr platform::Point kOverTheCrate{720, 560};
+  static constexpr platform::Point kBesideTheCrate{300, 560};
+  static constexpr platform::Point kOnTheFloor{733, 496};
+  /// The mouse moves to (x, y) of the game window's client area; a pass
+  /// takes it in.
+  void MouseToPixel(platform::Point at);
+  /// In play with `AddHotSpot`: once the game takes the mouse, the player
+  /// moves it over the crate and right-clicks (the action menu opens).
+  void RightClickTheHotSpot();
+  /// With the action menu open, the player clicks its row `index` where
+  /// the menu draws its icon.
+  void ClickActionMenuRow(std::uint32_t index);
   bool IsStarted() const { return run && run->IsStarted(); }
   ZORApplicationPC& Game() { return run->Game(); }
   Gui::Gui& TheGui();

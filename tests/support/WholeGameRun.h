@@ -82,6 +82,9 @@ class WholeGameRun : private QyAppPassHook {
   bool MoveMouseOntoControl(const char* name, float x, float y);
   /// The same for a control the test found (one without a name of its own).
   bool MoveMouseOntoControl(Gui::Control& control);
+  /// The same onto (x, y) of a control the test found, from its top-left
+  /// corner.
+  bool MoveMouseOntoControl(Gui::Control& control, float x, float y);
   /// The mouse moves onto the control, then a click there; false when the
   /// control is missing, not hovered, or the run has ended.
   bool ClickControl(const char* name, std::uint32_t button = 0);
@@ -135,8 +138,6 @@ class WholeGameRun : private QyAppPassHook {
   // Into the loop until it stands before a pass it may not make, or ended;
   // a fatal report of the loop thrown again here.
   void Resume();
-  // Moves the mouse onto (x, y) of the control, from its top-left corner.
-  bool MoveMouseOntoControl(Gui::Control& control, float x, float y);
   // Takes down what the run had brought up when a fatal report unwound it.
   void TakeDownAfterFailure();
 
