@@ -32,6 +32,36 @@ int CountError(::Display* /*display*/, XErrorEvent* /*error*/) {
   return static_cast<::Display*>(display);
 }
 
+// Calls `visit(window, attributes, pid)` for each top-level window whose
+// attributes can be read; `pid` is its "_NET_WM_PID", 0 where it has none.
+template <typename Visit>
+void ForEachTopWindow(::Display* display, Visit&& visit) {
+  const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
+  Window root = 0;
+  Window parent = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return;
+  for (unsigned i = 0; i < count; ++i) {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, children[i], &attributes)) continue;
+    unsigned long pid = 0;
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items,
+                           &after, &data) == Success &&
+        data) {
+      if (type == XA_CARDINAL && format == 32 && items == 1) pid = *reinterpret_cast<unsigned long*>(data);
+      XFree(data);
+    }
+    visit(children[i], attributes, pid);
+  }
+  if (children) XFree(children);
+}
+
 }  // namespace
 
 std::uint32_t XScreenPicture::At(int x, int y) const {
@@ -160,68 +190,25 @@ int XvfbSession::ErrorCount() {
 }
 
 unsigned long XvfbSession::FindShownWindowOf(pid_t pid) const {
-  ::Display* display = Dpy(m_display);
-  const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", True);
-  if (pidAtom == None) return 0;
-  Window root = 0;
-  Window parent = 0;
-  Window* children = nullptr;
-  unsigned count = 0;
-  if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return 0;
   unsigned long found = 0;
-  for (unsigned i = 0; i < count && !found; ++i) {
-    Atom type = None;
-    int format = 0;
-    unsigned long items = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items,
-                           &after, &data) == Success &&
-        data) {
-      if (type == XA_CARDINAL && format == 32 && items == 1 &&
-          *reinterpret_cast<unsigned long*>(data) == static_cast<unsigned long>(pid)) {
-        XWindowAttributes attributes;
-        if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable)
-          found = children[i];
-      }
-      XFree(data);
-    }
-  }
-  if (children) XFree(children);
+  ForEachTopWindow(
+      Dpy(m_display), [&](Window window, const XWindowAttributes& attributes, unsigned long owner) {
+        if (!found && owner == static_cast<unsigned long>(pid) && attributes.map_state == IsViewable)
+          found = window;
+      });
   return found;
 }
 
 std::string XvfbSession::DescribeWindows() const {
-  ::Display* display = Dpy(m_display);
-  const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
-  Window root = 0;
-  Window parent = 0;
-  Window* children = nullptr;
-  unsigned count = 0;
-  if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return "";
   std::string text;
-  for (unsigned i = 0; i < count; ++i) {
-    XWindowAttributes attributes;
-    if (!XGetWindowAttributes(display, children[i], &attributes)) continue;
-    unsigned long pid = 0;
-    Atom type = None;
-    int format = 0;
-    unsigned long items = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items,
-                           &after, &data) == Success &&
-        data) {
-      if (type == XA_CARDINAL && format == 32 && items == 1) pid = *reinterpret_cast<unsigned long*>(data);
-      XFree(data);
-    }
-    text += "window " + std::to_string(children[i]) + " at " + std::to_string(attributes.x) + ", " +
-            std::to_string(attributes.y) + " size " + std::to_string(attributes.width) + " x " +
-            std::to_string(attributes.height) +
-            (attributes.map_state == IsViewable ? " shown" : " not shown") + " process " +
-            std::to_string(pid) + "\n";
-  }
-  if (children) XFree(children);
+  ForEachTopWindow(Dpy(m_display),
+                   [&](Window window, const XWindowAttributes& attributes, unsigned long pid) {
+                     text += "window " + std::to_string(window) + " at " + std::to_string(attributes.x) +
+                             ", " + std::to_string(attributes.y) + " size " +
+                             std::to_string(attributes.width) + " x " + std::to_string(attributes.height) +
+                             (attributes.map_state == IsViewable ? " shown" : " not shown") + " process " +
+                             std::to_string(pid) + "\n";
+                   });
   return text;
 }
 
