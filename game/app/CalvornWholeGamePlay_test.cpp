@@ -11,6 +11,7 @@
 
 #include "engine/core/QyApp.h"
 #include "game/app/ZORApplicationPC.h"
+#include "game/app/ZORLoadingThread.h"
 #include "game/frontend/ZORFrontEndLoadSave.h"
 #include "game/frontend/ZORFrontEndManager.h"
 #include "game/frontend/ZORLogoManager.h"
@@ -67,6 +68,10 @@ TEST_F(CalvornWholeGamePlayTest, TheSampleIsPlayedFromTheLogosToTheQuitByMouseAn
     FramesUntil([&] { return Game().GetState() == ZOR_APP_STATE_IN_GAME; }, 60);
   });
   ASSERT_EQ(Game().GetState(), ZOR_APP_STATE_IN_GAME);
+  // The loading screen the front end showed for the new game fades out
+  // once the set is loaded: its veil must not stay over the set.
+  play([&] { FramesUntil([&] { return !Game().GetLoadingScreen()->IsShown(); }, 120); });
+  EXPECT_FALSE(Game().GetLoadingScreen()->IsShown()) << "fade " << Game().GetLoadingScreen()->GetFade();
 
   // The hero walks while the up arrow is held, once the game takes input.
   play([&] {

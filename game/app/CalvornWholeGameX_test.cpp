@@ -193,6 +193,16 @@ TEST(CalvornWholeGameXTest, TheProgramIsPlayedUnderAnXServerByRealKeysAndClicks)
   ASSERT_TRUE(waitFor(
       "4_new_game", [&](const Window& w) { return w.Lit(kNewGame) == 0; }, seconds(20)))
       << story();
+  // Once the set is loaded it shows in its materials' own colours, the
+  // loading screen's veil gone from over it, and it stays so.
+  const auto setShown = [&](const Window& w) {
+    for (const SampleInstallBuilder::Placed& placed : SampleInstallBuilder::kPlaced)
+      if (w.picture.Count(w.left, w.top, kWidth, kHeight, placed.colour) < 20) return false;
+    return w.picture.Count(w.left, w.top, kWidth, kHeight, SampleInstallBuilder::kFloorColour) > 0;
+  };
+  ASSERT_TRUE(waitFor("5_set", setShown, seconds(20))) << story();
+  std::this_thread::sleep_for(milliseconds(1500));
+  EXPECT_TRUE(waitFor("6_set_stays", setShown, milliseconds(0))) << story();
 
   // The program ran through it all without an error on its log or anything
   // on its terminal.

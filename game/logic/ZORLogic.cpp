@@ -649,11 +649,21 @@ void ZORLogic::RequestThumbnailCapture() {
 }
 
 void ZORLogic::StartLoadingScreen() {
-  if (const ZORApplication* app = ZORApplication::Find()) app->GetLoadingScreen()->Start();
+  const ZORApplication* app = ZORApplication::Find();
+  if (!app) return;
+  ZORLoadingThread* loading = app->GetLoadingScreen();
+  loading->SetActive(true);
+  loading->Start();
 }
 
+// Deactivated as well as stopped: left active, the veil stays over the
+// picture after the load (the front end activates it before a new game).
 void ZORLogic::StopLoadingScreen() {
-  if (const ZORApplication* app = ZORApplication::Find()) app->GetLoadingScreen()->Stop();
+  const ZORApplication* app = ZORApplication::Find();
+  if (!app) return;
+  ZORLoadingThread* loading = app->GetLoadingScreen();
+  loading->Stop();
+  loading->SetActive(false);
 }
 
 void ZORLogic::ResetCameraManager() {

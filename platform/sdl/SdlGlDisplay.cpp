@@ -47,13 +47,20 @@ class SdlGlContext final : public GlContext {
   SdlGlContext& operator=(const SdlGlContext&) = delete;
 
   bool MakeCurrent() override {
-    if (SDL_GL_MakeCurrent(window_, context_) != 0) return false;
+    // Kept whatever the answer: a refusal leaves SDL's error text in the
+    // thread's state too.
     tThreadState.Keep();
-    return true;
+    return SDL_GL_MakeCurrent(window_, context_) == 0;
   }
   bool IsCurrent() const override { return SDL_GL_GetCurrentContext() == context_; }
-  void ReleaseCurrent() override { SDL_GL_MakeCurrent(window_, nullptr); }
-  void SwapBuffers() override { SDL_GL_SwapWindow(window_); }
+  void ReleaseCurrent() override {
+    tThreadState.Keep();
+    SDL_GL_MakeCurrent(window_, nullptr);
+  }
+  void SwapBuffers() override {
+    tThreadState.Keep();
+    SDL_GL_SwapWindow(window_);
+  }
   void SetSwapInterval(int interval) override { SDL_GL_SetSwapInterval(interval); }
   void SetFullScreenStyle(bool fullScreen) override {
     SDL_SetWindowBordered(window_, fullScreen ? SDL_FALSE : SDL_TRUE);
