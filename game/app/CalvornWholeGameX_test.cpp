@@ -15,14 +15,13 @@
 #include <string>
 #include <thread>
 
-#include "game/app/ZORRegistrySettings.h"
 #include "platform/posix/FileSettingsStore.h"
 #include "tests/support/ChildProgram.h"
 #include "tests/support/GlTestDevice.h"
 #include "tests/support/PngWriter.h"
 #include "tests/support/SampleInstallBuilder.h"
-#include "tests/support/SettingsTextWriter.h"
 #include "tests/support/TempDirectory.h"
+#include "tests/support/WholeGameFixture.h"
 #include "tests/support/XvfbSession.h"
 
 namespace {
@@ -73,16 +72,8 @@ TEST(CalvornWholeGameXTest, TheProgramIsPlayedUnderAnXServerByRealKeysAndClicks)
   std::filesystem::create_directories(config);
   platform::FileSettingsStore settings(platform::FileSettingsStore::Locate(
       config.c_str(), folder.File("machine").c_str(), folder.Path().c_str()));
-  ASSERT_TRUE(settings.Save(platform::SettingsRoot::User, SettingsTextWriter()
-                                                              .Key(ZOR_SETTINGS_VIDEO_KEY)
-                                                              .U32("width", kWidth)
-                                                              .U32("height", kHeight)
-                                                              .U32("depth", 32)
-                                                              .U32("windowed", 1)
-                                                              .U32("vsync", 0)
-                                                              .U32("refresh", 60)
-                                                              .U32("aa", 0)
-                                                              .str()));
+  ASSERT_TRUE(
+      settings.Save(platform::SettingsRoot::User, WindowedVideoSettingsWithoutAntialiasing(kWidth, kHeight)));
 
   XvfbSession x(CALVORN_XVFB, 1280, 1024, folder.File("xvfb.txt"));
   if (!x.IsOpen() || !x.HasGlx())

@@ -31,7 +31,6 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();  // NOLINT(bug
 #include "engine/scene/QyNavMeshManager.h"
 #include "engine/scene/QySgCameraNode.h"
 #include "game/app/ZORApplicationPC.h"
-#include "game/app/ZORRegistrySettings.h"
 #include "game/characters/ZORActorAgile.h"
 #include "game/frontend/ZORCityMap.h"
 #include "game/frontend/ZORHackingPuzzle.h"
@@ -52,7 +51,6 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();  // NOLINT(bug
 #include "tests/support/PackWriter.h"
 #include "tests/support/PngWriter.h"
 #include "tests/support/SampleInstallBuilder.h"
-#include "tests/support/SettingsTextWriter.h"
 #include "tests/support/TempDirectory.h"
 #include "tests/support/TestPlatform.h"
 #include "tests/support/ThrowingFatalReporter.h"
@@ -431,16 +429,8 @@ TEST_F(CalvornWholeGameGlTest, TheFirstDrawnFrameIsReadBackAndKeptAsAPicture) {
   // into colours of no material: the settings file of the test's own
   // folders says so (a first run would pick antialiasing).
   platform::FileSettingsStore settings(platform::FileSettingsStore::LocateFromEnvironment());
-  ASSERT_TRUE(settings.Save(platform::SettingsRoot::User, SettingsTextWriter()
-                                                              .Key(ZOR_SETTINGS_VIDEO_KEY)
-                                                              .U32("width", 1024)
-                                                              .U32("height", 768)
-                                                              .U32("depth", 32)
-                                                              .U32("windowed", 1)
-                                                              .U32("vsync", 0)
-                                                              .U32("refresh", 60)
-                                                              .U32("aa", 0)
-                                                              .str()));
+  ASSERT_TRUE(
+      settings.Save(platform::SettingsRoot::User, WindowedVideoSettingsWithoutAntialiasing(1024, 768)));
   platform::GpuPicture picture;
   QyMatrix44 viewProjection;
   const std::string fatal = Run(SampleInstallBuilder(), [&](WholeGameRun& run) {

@@ -5,15 +5,30 @@
 #endif
 
 #include "game/app/ZORApplicationPC.h"
+#include "game/app/ZORRegistrySettings.h"
 #include "game/frontend/ZORFrontEndManager.h"
 #include "game/frontend/ZORSaveLoadList.h"
 #include "game/interface/ZORInteractionMenu.h"
 #include "gui/Gui.h"
 #include "tests/support/GlTestDevice.h"
+#include "tests/support/SettingsTextWriter.h"
 #include "tests/support/ThrowingFatalReporter.h"
 
 std::string WholeGameStartAtTheSet() {
   return "-startat=" + SampleInstallBuilder::StartAt() + " -audio=off -window";
+}
+
+std::string WindowedVideoSettingsWithoutAntialiasing(std::uint32_t width, std::uint32_t height) {
+  return SettingsTextWriter()
+      .Key(ZOR_SETTINGS_VIDEO_KEY)
+      .U32("width", width)
+      .U32("height", height)
+      .U32("depth", 32)
+      .U32("windowed", 1)
+      .U32("vsync", 0)
+      .U32("refresh", 60)
+      .U32("aa", 0)
+      .str();
 }
 
 WholeGameTest::WholeGameTest(const TestPlatformOptions& options)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -27,6 +28,11 @@ class Gui;
 /// The command line of a start at the sample's set, without sound, in a
 /// window.
 std::string WholeGameStartAtTheSet();
+
+/// The user's video settings (settings file text) of a windowed start at
+/// `width` x `height` without antialiasing, which would blend the edges of
+/// the sample's cards into colours of no material (a first run picks it).
+std::string WindowedVideoSettingsWithoutAntialiasing(std::uint32_t width, std::uint32_t height);
 
 /// The program on the headless test platform. `sample` is what the starts
 /// write; a test adds to it first.
