@@ -27,6 +27,7 @@
 #include "platform/Platform.h"
 #include "tests/support/SampleInstallBuilder.h"
 #include "tests/support/TestPlatform.h"
+#include "tests/support/ThrowingFatalReporter.h"
 #include "tests/support/WholeGameFixture.h"
 #include "xq/graphics/XQTextureQy.h"
 
