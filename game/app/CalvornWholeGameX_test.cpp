@@ -14,6 +14,8 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "platform/posix/FileSettingsStore.h"
 #include "tests/support/ChildProgram.h"
@@ -82,12 +84,11 @@ TEST(CalvornWholeGameXTest, TheProgramIsPlayedUnderAnXServerByRealKeysAndClicks)
 
   const Clock::time_point start = Clock::now();
   const std::string log = folder.File("state/calvorn/calvorn.log");
-  ChildProgram game(
-      CALVORN_PROGRAM, {"-audio=off", "-window"},
-      {"CALVORN_DATA=" + folder.Path(), "XDG_STATE_HOME=" + folder.File("state"), "XDG_CONFIG_HOME=" + config,
-       "XDG_CONFIG_DIRS=" + folder.File("machine"), "XDG_DOCUMENTS_DIR=" + folder.File("documents"),
-       "SDL_VIDEODRIVER=x11", "DISPLAY=" + x.DisplayName()},
-      folder.File("terminal.txt"));
+  std::vector<std::string> environment = {
+      "CALVORN_DATA=" + folder.Path(), "XDG_STATE_HOME=" + folder.File("state"), "XDG_CONFIG_HOME=" + config,
+      "XDG_CONFIG_DIRS=" + folder.File("machine"), "XDG_DOCUMENTS_DIR=" + folder.File("documents")};
+  for (std::string& setting : x.ProgramEnvironment()) environment.push_back(std::move(setting));
+  ChildProgram game(CALVORN_PROGRAM, {"-audio=off", "-window"}, environment, folder.File("terminal.txt"));
   ASSERT_GT(game.Pid(), 0);
   const auto story = [&] {
     return "after " + std::to_string(std::chrono::duration<double>(Clock::now() - start).count()) +

@@ -51,6 +51,9 @@ class XvfbSession {
   const std::string& Failure() const { return m_failure; }
   /// The display's name (":N") for DISPLAY.
   const std::string& DisplayName() const { return m_name; }
+  /// The environment a program started on this server needs beside the
+  /// test's own: the desktop backend's X driver and DISPLAY.
+  std::vector<std::string> ProgramEnvironment() const { return {"SDL_VIDEODRIVER=x11", "DISPLAY=" + m_name}; }
   /// Whether the server offers GLX (OpenGL for its clients).
   bool HasGlx() const;
   /// How many X errors the test's requests met.
