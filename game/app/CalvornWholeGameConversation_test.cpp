@@ -203,14 +203,29 @@ TEST_F(CalvornWholeGameConversationTest,
 
   // The first talk: the greeting (a wave file), the menu, the first choice
   // and its answer (an MP3).
+  // The music plays under the walk to the crate.
+  Play([&] { FramesUntil([&] { return MusicCue() != nullptr; }, 60); });
+  ASSERT_NE(MusicCue(), nullptr);
   Play([&] { Talk(); });
   Play([&] { HearAndSee(SampleInstallBuilder::kGreeting); });
   EXPECT_EQ(PlayerSceneStatus(), 2);
+  // While the speaker speaks, the music is ducked.
+  EXPECT_LT(Audio()->GetMusicSystem()->GetDuckGain(), 0.7f);
+  ASSERT_NE(MusicCue(), nullptr);
   Play([&] { Choose(0); });
   Play([&] { HearAndSee(SampleInstallBuilder::kWeatherAnswer); });
   EXPECT_TRUE(SpeechMenu().IsChosen(SampleInstallBuilder::kSpeechChoices[0]));
   Play([&] { FramesUntil([&] { return SpeechLine().IsIdle() && PlayerSceneStatus() == 0; }, 300); });
   ASSERT_EQ(PlayerSceneStatus(), 0) << "the conversation is over";
+  // Its end fades the music out: once the fade's time has passed and the
+  // answer is over, the cue is gone and the mix is silent.
+  Play([&] {
+    FramesUntil([&] { return MusicCue() == nullptr; },
+                static_cast<int>((SampleInstallBuilder::kMusicFadeOut + 1.0f) * 30.0f));
+  });
+  EXPECT_EQ(MusicCue(), nullptr);
+  Play([&] { ASSERT_TRUE(run->Frames(10)); });
+  EXPECT_EQ(Loudest(1470 * 5), 0);
 
   // The second talk: the same greeting, the second choice, another answer.
   Play([&] { Talk(); });
@@ -218,6 +233,49 @@ TEST_F(CalvornWholeGameConversationTest,
   Play([&] { Choose(1); });
   Play([&] { HearAndSee(SampleInstallBuilder::kTimeAnswer); });
   EXPECT_TRUE(SpeechMenu().IsChosen(SampleInstallBuilder::kSpeechChoices[1]));
+}
+
+// The music as the chapter begins: the player's script starts the track,
+// which fades in over the time its cue says and is heard in the mix; the
+// pause menu pauses the game's sounds, after which nothing is heard.
+TEST_F(CalvornWholeGameConversationTest, TheMusicFadesInAsItsCueSaysAndIsNotHeardOnceThePauseMenuOpens) {
+  sample.AddMusic();
+  HearSound();
+  ASSERT_NO_FATAL_FAILURE(StartInPlay(1));
+  Play([&] { FramesUntil([&] { return MusicCue() != nullptr; }, 30); });
+  XQAudioCue* cue = MusicCue();
+  ASSERT_NE(cue, nullptr);
+  EXPECT_EQ(cue->GetType(), 1);
+  // Rising over the fade-in: a quarter in, the gain and the mix are still
+  // low; once it is over they are full.
+  const int fadeFrames = static_cast<int>(SampleInstallBuilder::kMusicFadeIn * 30.0f);
+  Play([&] { ASSERT_TRUE(run->Frames(fadeFrames / 4)); });
+  ASSERT_EQ(MusicCue(), cue);
+  const float early = cue->GetGain();
+  const std::int32_t earlyLoudest = Loudest(1470 * 3);
+  Play([&] { ASSERT_TRUE(run->Frames(fadeFrames)); });
+  ASSERT_EQ(MusicCue(), cue);
+  const float full = cue->GetGain();
+  const std::int32_t fullLoudest = Loudest(1470 * 3);
+  EXPECT_GT(full, 0.9f);
+  EXPECT_LT(early, full * 0.75f);
+  EXPECT_GT(earlyLoudest, 0) << "heard from the start";
+  EXPECT_GT(fullLoudest, earlyLoudest + earlyLoudest / 4);
+  EXPECT_GE(HeardTones(SampleInstallBuilder::kMusicHertz), 1u);
+
+  // The pause menu: nothing is heard from its first frames on.
+  Play([&] { Pause(); });
+  Speakers()->RecordVoices(true);
+  Play([&] { ASSERT_TRUE(run->Frames(5)); });
+  EXPECT_EQ(Loudest(1470 * 4), 0) << "the game's sounds go on under the pause menu";
+  EXPECT_TRUE(Speakers()->HeardVoices().empty());
+  // Back in play, the music goes on where it was paused.
+  Play([&] {
+    ASSERT_TRUE(run->ClickControl(SampleInstallBuilder::kPauseResume));
+    FramesUntil([&] { return Game().GetState() == ZOR_APP_STATE_IN_GAME; }, 30);
+    ASSERT_TRUE(run->Frames(10));
+  });
+  EXPECT_GT(Loudest(1470 * 4), 0) << "the music is heard again";
 }
 
 }  // namespace

@@ -905,14 +905,15 @@ std::string SampleInstallBuilder::FrontEndWorkspace() {
   elements += ProjectElement("I-QCAM:QCIN", TextElement("Name", kFrontEndCameraInstance) +
                                                 TextElement("Definition", kFrontEndCamera) + shown);
   // The menus' sounds: a definition of each wave file and the runtime node
-  // the sound callback finds by name.
+  // the sound callback finds by name, idle (not enabled) until played.
+  const std::string idle = ProjectElement("QyNodeBase", TextElement("m_uiBaseFlags", "00000000"));
   for (const char* sound : kFrontEndSounds) {
     elements += ProjectElement(
         "DeQAUM:QAUD",
         TextElement("Name", sound) +
             ProjectElement("QyDefAudioNode", TextElement("AudioFilename", FrontEndSoundFile(sound))));
-    elements += ProjectElement(
-        "I-QAUM:QAUI", TextElement("Name", std::string(sound) + ":0") + TextElement("Definition", sound));
+    elements += ProjectElement("I-QAUM:QAUI", TextElement("Name", std::string(sound) + ":0") +
+                                                  TextElement("Definition", sound) + idle);
   }
   return ProjectDocument(elements);
 }

@@ -461,7 +461,9 @@ class SampleInstallBuilder {
   /// script starts as the chapter begins, as layered music fading in over
   /// `kMusicFadeIn` seconds.
   static constexpr const char* kMusicTrack = "sample_theme";
-  static constexpr const char* kMusicFile = "data/global/audio/music/sample_theme.wav";
+  /// The track's file as the catalogue names it: without its extension,
+  /// which the stream adds (the file is a ".wav").
+  static constexpr const char* kMusicFile = "data/global/audio/music/sample_theme";
   static constexpr double kMusicHertz = 220.0;
   static constexpr float kMusicFadeIn = 2.0f;
   static constexpr float kMusicFadeOut = 1.5f;

@@ -270,7 +270,7 @@ SampleInstallBuilder& SampleInstallBuilder::AddMusic() {
                                             "\"\r\n\tS[1]:\tmusic_filenames\r\n\t\t[0] = \"" + kMusicFile +
                                             "\"\r\n\tI[1]:\tmusic_num_layers\r\n\t\t[0] = 1\r\n");
   AddDataFile("./data/global/logic/music_definitions.txt", m_musicCatalogue);
-  AddDataFile(kMusicFile, WaveWriter::Pcm16File(kVoiceRate, 1, VoiceTone(kMusicHertz, 2.0)));
+  AddDataFile(std::string(kMusicFile) + ".wav", WaveWriter::Pcm16File(kVoiceRate, 1, VoiceTone(kMusicHertz, 2.0)));
   // The player's script starts the track, looping, as music (type 1) that
   // fades in, at full gain.
   ScriptAssembler code;
