@@ -29,6 +29,8 @@
 #include "game/logic/ZORPlayerLogicMode.h"
 #include "gui/Gui.h"
 #include "gui/Layer.h"
+#include "gui/Text.h"
+#include "gui/TextRender.h"
 #include "platform/headless/NullSoundOutput.h"
 #include "platform/shared/SoundMixer.h"
 #include "tests/support/SampleInstallBuilder.h"
@@ -143,6 +145,10 @@ class CalvornWholeGameConversationTest : public WholeGameTest {
     Gui::Layer* layer = SpeechLine().GetLayer();
     ASSERT_NE(layer, nullptr);
     EXPECT_TRUE(layer->IsVisible());
+    auto* subtitle = dynamic_cast<Gui::Text*>(TheGui().FindControl(SampleInstallBuilder::kSubtitleControl));
+    ASSERT_NE(subtitle, nullptr);
+    ASSERT_NE(subtitle->GetTextRender(), nullptr);
+    EXPECT_EQ(subtitle->GetTextRender()->GetText(), line.text);
     const Gui::GuiColour& colour = SpeechLine().GetColour();
     EXPECT_EQ(colour.red, (SampleInstallBuilder::kSpeakerColour >> 16) & 0xFFu);
     EXPECT_EQ(colour.green, (SampleInstallBuilder::kSpeakerColour >> 8) & 0xFFu);

@@ -12,6 +12,9 @@
 #include "engine/common/QyVector3.h"
 #include "engine/common/QyVector4.h"
 #include "game/characters/ZORActor.h"
+#include "game/characters/ZORActorAgile.h"
+#include "game/characters/ZORActorAgilePlayer.h"
+#include "game/characters/ZORSimpleActor.h"
 #include "game/logic/ZORLogicObject.h"
 #include "tests/support/DataPackageBuilder.h"
 #include "tests/support/EntityResourceBuilder.h"
@@ -24,6 +27,7 @@
 #include "tests/support/ScriptAssembler.h"
 #include "tests/support/SkeletonBuilder.h"
 #include "tests/support/WaveWriter.h"
+#include "xq/objectmanager/XQModel.h"
 #include "xq/objectmanager/XQModelQy.h"
 
 namespace {
@@ -270,7 +274,8 @@ SampleInstallBuilder& SampleInstallBuilder::AddMusic() {
                                             "\"\r\n\tS[1]:\tmusic_filenames\r\n\t\t[0] = \"" + kMusicFile +
                                             "\"\r\n\tI[1]:\tmusic_num_layers\r\n\t\t[0] = 1\r\n");
   AddDataFile("./data/global/logic/music_definitions.txt", m_musicCatalogue);
-  AddDataFile(std::string(kMusicFile) + ".wav", WaveWriter::Pcm16File(kVoiceRate, 1, VoiceTone(kMusicHertz, 2.0)));
+  AddDataFile(std::string(kMusicFile) + ".wav",
+              WaveWriter::Pcm16File(kVoiceRate, 1, VoiceTone(kMusicHertz, 2.0)));
   // The player's script starts the track, looping, as music (type 1) that
   // fades in, at full gain.
   ScriptAssembler code;
