@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/audio/QyAudioManager.h"
-#include "platform/headless/NullSoundOutput.h"
+#include "tests/support/TestPlatform.h"
 #include "tests/support/WholeGameFixture.h"
 
 namespace {
