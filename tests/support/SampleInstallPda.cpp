@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/render/QyResTextureBase.h"
+#include "engine/draw/QyResTextureBase.h"
 #include "game/interface/ZORPDA.h"
 #include "game/interface/ZORPDA3DModel.h"
 #include "tests/support/DataPackageBuilder.h"
