@@ -12,14 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/QyAudioManager.h"
 #include "engine/core/QySgNode.h"
 #include "engine/scene/QyDefAnimStreamNode.h"
 #include "engine/scene/QySgAnimStreamNode.h"
 #include "game/app/ZORApplicationPC.h"
 #include "game/characters/ZORActor.h"
 #include "game/interface/ZORCursorPick.h"
-#include "platform/headless/NullSoundOutput.h"
 #include "platform/shared/SoundMixer.h"
 #include "tests/support/SampleInstallBuilder.h"
 #include "tests/support/WholeGameFixture.h"
@@ -66,28 +64,24 @@ bool Played(const platform::HeardVoice& voice, const std::vector<std::int16_t>& 
 }
 
 // Each pass mixes a thirtieth of a second of the game's sound output, which
-// the run records from the first pass that finds it.
-TEST_F(CalvornWholeGameSoundTest, ARunThatHearsItsSoundMixesAPassOfTheGamesOutputEachFrame) {
+// the run records from the first pass that finds it; a run that does not
+// hear its sound mixes nothing.
+TEST_F(CalvornWholeGameSoundTest, ARunThatHearsItsSoundMixesAndRecordsAPassOfTheGamesOutputEachFrame) {
   HearSound();
   StartInPlay(3);
-  platform::NullSoundOutput* speakers = Speakers();
-  ASSERT_NE(speakers, nullptr) << "the game's audio manager plays into the headless output";
-  EXPECT_EQ(speakers, QyAudioManager::Find()->GetDevice());
-  const std::uint64_t mixed = speakers->FramesMixed();
-  const std::size_t recorded = speakers->Recorded().size();
+  ASSERT_TRUE(run->HearsSound()) << "the game's audio manager plays into the headless output";
+  const std::uint64_t mixed = run->SoundFramesMixed();
+  const std::size_t recorded = run->RecordedSound().size();
   Frames(10);
-  EXPECT_EQ(speakers->FramesMixed() - mixed, 10u * 1470u);
-  EXPECT_EQ(speakers->Recorded().size() - recorded, 10u * 1470u * 2u);
+  EXPECT_EQ(run->SoundFramesMixed() - mixed, 10u * 1470u);
+  EXPECT_EQ(run->RecordedSound().size() - recorded, 10u * 1470u * 2u);
 }
 
-// Without sound heard nothing moves the output's clock.
 TEST_F(CalvornWholeGameSoundTest, ARunWithoutSoundMixesNothing) {
   StartInPlay(5);
-  EXPECT_EQ(Speakers(), nullptr);
-  const auto* output = dynamic_cast<platform::NullSoundOutput*>(QyAudioManager::Find()->GetDevice());
-  if (output) {
-    EXPECT_EQ(output->FramesMixed(), 0u);
-  }
+  EXPECT_FALSE(run->HearsSound());
+  EXPECT_EQ(run->SoundFramesMixed(), 0u);
+  EXPECT_TRUE(run->RecordedSound().empty());
 }
 
 // The hero stands still on the sample's wooden floor, then the player
@@ -99,19 +93,18 @@ TEST_F(CalvornWholeGameSoundTest, TheHeroWalksAnimatedAndItsFootstepsOnTheWooden
   HearSound();
   sample.AddHotSpot();
   StartInPlay(10);
-  platform::NullSoundOutput* speakers = Speakers();
-  ASSERT_NE(speakers, nullptr);
+  ASSERT_TRUE(run->HearsSound());
   FramesUntil([&] { return Game().GetInputLockCountdown() == 0.0f; }, 120);
   EXPECT_TRUE(Plays(SampleInstallBuilder::kHeroStandStream)) << testing::PrintToString(HeroStreams());
   EXPECT_FALSE(Plays(SampleInstallBuilder::kHeroWalkStream));
-  EXPECT_EQ(Peak(speakers->Recorded()), 0) << "nothing sounds while the hero stands";
+  EXPECT_EQ(Peak(run->RecordedSound()), 0) << "nothing sounds while the hero stands";
 
   ASSERT_NO_FATAL_FAILURE(MouseToPixel(kOnTheFloor));
   Frames(1);
   XQVector3 target;
   ASSERT_TRUE(ZORCursorPick::Instance().Pick(target)) << "the floor is under the cursor";
   const XQVector3 from = HeroAt();
-  speakers->ClearRecording();
+  run->ClearRecordedSound();
   ASSERT_TRUE(run->Click(0));
   bool walkedAnimated = true;
   int walkingFrames = 0;
@@ -133,12 +126,12 @@ TEST_F(CalvornWholeGameSoundTest, TheHeroWalksAnimatedAndItsFootstepsOnTheWooden
   EXPECT_FALSE(Plays(SampleInstallBuilder::kHeroWalkStream));
 
   // The footstep's samples reached the mix, and the recording is not silent.
-  const std::vector<platform::HeardVoice> heard = speakers->HeardVoices();
+  const std::vector<platform::HeardVoice> heard = run->HeardVoices();
   const std::vector<std::int16_t> footstep = SampleInstallBuilder::HeroFootstepSamples();
   const auto stepped = std::count_if(
       heard.begin(), heard.end(), [&](const platform::HeardVoice& voice) { return Played(voice, footstep); });
   EXPECT_GE(stepped, 1) << heard.size() << " voices heard";
-  EXPECT_GT(Peak(speakers->Recorded()), 1000);
+  EXPECT_GT(Peak(run->RecordedSound()), 1000);
 }
 
 }  // namespace
