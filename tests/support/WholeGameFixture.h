@@ -44,10 +44,9 @@ class WholeGameTest : public ::testing::Test {
   WholeGameTest& operator=(const WholeGameTest&) = delete;
 
   /// The starts that follow play the game's sound, which each pass mixes
-  /// and records (`Speakers`); without it a start passes "-audio=off".
+  /// and records (`WholeGameRun::RecordedSound`, `HeardVoices`); without it
+  /// a start passes "-audio=off".
   void HearSound() { hearSound = true; }
-  /// The recording sound output of a run that hears its sound; else null.
-  platform::NullSoundOutput* Speakers() const { return run ? run->Speakers() : nullptr; }
   /// Writes `sample` into the folder and starts the program with
   /// `commandLine`; a fatal failure of the test when either fails.
   void StartSample(const std::string& commandLine);
