@@ -57,6 +57,7 @@ constexpr Area kPauseQuitToMain = {750, 460, 200, 24};
 constexpr Area kPauseQuit = {750, 500, 200, 24};
 constexpr Area kSaveLoadList = {100, 100, 600, 500};
 constexpr int kFirstRowMiddle = 50;
+constexpr Area kFirstRow = {100, 100, 600, 100};
 constexpr Area kTitle = {404, 24, 56, 40};
 
 // The colours the sample's set shows: its cards', its floor's and the
@@ -384,10 +385,12 @@ TEST(CalvornWholeGameXTest, TheProgramIsPlayedUnderAnXServerByRealKeysAndClicks)
   // the set shows again with the hero where it was saved.
   clickButton(kPauseQuitToMain);
   ASSERT_TRUE(waitFor("15_main_menu_again", mainMenuShown, seconds(20))) << story();
+  // The load list's page shows over the main menu, its first row the save
+  // (its picture of the set and its texts).
   clickButton(kMainMenuLoad);
-  std::this_thread::sleep_for(milliseconds(500));  // the page fades in
   ASSERT_TRUE(waitFor(
-      "16_load_list", [&](const Window& w) { return w.Lit(kSaveLoadList) > 0 && noCardShown(w); },
+      "16_load_list",
+      [&](const Window& w) { return w.Lit(kFirstRow) > 100 && w.Lit(kNewGame) > 0 && w.BlackShare() > 0.9; },
       seconds(10)))
       << story();
   click(kSaveLoadList.x + kSaveLoadList.width / 2, kSaveLoadList.y + kFirstRowMiddle, 1);
