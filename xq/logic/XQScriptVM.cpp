@@ -1028,8 +1028,8 @@ bool XQScriptVM::Interpret() {
   const unsigned char* const code = m_ptrCodeBase;
   // The offset of the last whole code word (the length less 2): every
   // bound is put in its terms.
-  const std::int32_t lastWord = m_effectiveLength - 2;
-  std::int32_t pc = m_pc;
+  const std::int64_t lastWord = std::int64_t{m_effectiveLength} - 2;
+  std::int64_t pc = m_pc;
   std::uint32_t top = p.m_topOfExprStack;
   // The top cell's value, kept here as well as in the cell while the stack
   // has one, so that the next instruction need not read it back.
@@ -1040,7 +1040,7 @@ bool XQScriptVM::Interpret() {
 // instructions keep it in registers of their own.
 #define XQ_VM_SAVE()                                           \
   do {                                                         \
-    m_pc = pc;                                                 \
+    m_pc = static_cast<std::int32_t>(pc);                      \
     p.m_topOfExprStack = top;                                  \
     m_vars->EndLookups(stamp - m_vars->GetCacheStampOffset()); \
     m_jumpsLeft = jumpsLeft;                                   \
@@ -1054,7 +1054,7 @@ bool XQScriptVM::Interpret() {
     jumpsLeft = m_jumpsLeft;                                        \
   } while (0)
   std::uint32_t word = 0;
-  std::int32_t at = 0;  // the first byte after the word
+  std::int64_t at = 0;  // the first byte after the word
   // The fast instructions change no alias and put nothing in the cache; the
   // generations are read again after a handler.
   m_aliasGeneration = m_aliases->GetGeneration();
@@ -1073,7 +1073,7 @@ bool XQScriptVM::Interpret() {
   // An integer the code pushes, and the pc after its instruction.
   // (The immediate handlers need neither the word nor its end.)
   std::uint32_t& immediate = word;
-  std::int32_t& immediateEnd = at;
+  std::int64_t& immediateEnd = at;
 
   // The labels in the order of the fast kinds; the table is built from them once.
   static const void* const kLabels[kNumFastKinds] = {
@@ -1133,7 +1133,7 @@ bool XQScriptVM::Interpret() {
           pc += 4;                                                                               \
           XQ_VM_NEXT();                                                                          \
         }                                                                                        \
-        const std::int32_t target = pc + 2 + static_cast<std::int16_t>(CodeWord(code + pc + 2)); \
+        const std::int64_t target = pc + 2 + static_cast<std::int16_t>(CodeWord(code + pc + 2)); \
         if (target >= 0 && target <= lastWord + 2 && jumpsLeft != 0) {                           \
           --jumpsLeft;                                                                           \
           --top;                                                                                 \
@@ -1277,7 +1277,7 @@ checkMemo : {
   // A reference whose memo is not marked in this run: marked when it holds,
   // and the instruction runs again.
   XQ_VM_SAVE();
-  const bool held = CheckMemoForRun(code + at, lastWord + 2 - at) != nullptr;
+  const bool held = CheckMemoForRun(code + at, static_cast<std::int32_t>(lastWord + 2 - at)) != nullptr;
   XQ_VM_LOAD();
   if (!held) goto slow;
   XQ_VM_NEXT();
@@ -1361,7 +1361,7 @@ jumpIfFalse : {
     pc = at + 2;
     XQ_VM_NEXT();
   }
-  const std::int32_t target = at + static_cast<std::int16_t>(CodeWord(code + at));
+  const std::int64_t target = at + static_cast<std::int16_t>(CodeWord(code + at));
   // A target outside the code reports through the handler.
   if (target < 0 || target > lastWord + 2 || jumpsLeft == 0) goto slow;
   --jumpsLeft;
@@ -1373,7 +1373,7 @@ jumpIfFalse : {
 
 jump : {
   if (at > lastWord) goto slow;
-  const std::int32_t target = at + static_cast<std::int16_t>(CodeWord(code + at));
+  const std::int64_t target = at + static_cast<std::int16_t>(CodeWord(code + at));
   if (target < 0 || target > lastWord + 2 || jumpsLeft == 0) goto slow;
   --jumpsLeft;
   pc = target;
