@@ -107,7 +107,6 @@ TEST_F(QySgWindowNodeTest, ScreenToWorldRayGoesThroughTheViewportAsTheActiveCame
   main->SetSize(500.0f, 1000.0f);
   world.cameras.SetActiveCamera(game);
   main->Update();
-  const QyMatrix44& p = game->GetProjectionMatrix();
   struct Case {
     float x, y;
     float ndcX, ndcY;  // -1..1 across the viewport, y upwards
@@ -123,10 +122,19 @@ TEST_F(QySgWindowNodeTest, ScreenToWorldRayGoesThroughTheViewportAsTheActiveCame
     ASSERT_TRUE(main->ScreenToWorldRay(c.x, c.y, origin, direction));
     EXPECT_FLOAT_EQ(origin.x, 1.0f);
     EXPECT_FLOAT_EQ(origin.z, 3.0f);
-    // Back through the projection: the direction's slopes are ndc / scale.
+    // A point along the ray is drawn where the ray was asked for: through
+    // the camera's view and projection it lands on the same point of the
+    // viewport (the view turns the world's x axis round, so a ray built on
+    // the camera's own right vector would land on its mirror image).
     ASSERT_GT(direction.z, 0.0f);
-    EXPECT_NEAR(direction.x / direction.z, c.ndcX / p.m[0][0], 1e-5f) << c.x << "," << c.y;
-    EXPECT_NEAR(direction.y / direction.z, c.ndcY / p.m[1][1], 1e-5f) << c.x << "," << c.y;
+    const QyVector3 along = origin + QyVector3::Scale(5.0f, direction);
+    const QyMatrix44& vp = game->GetViewProjectionMatrix();
+    float clip[4];
+    for (int k = 0; k < 4; ++k)
+      clip[k] = along.x * vp.m[0][k] + along.y * vp.m[1][k] + along.z * vp.m[2][k] + vp.m[3][k];
+    ASSERT_GT(clip[3], 0.0f);
+    EXPECT_NEAR(clip[0] / clip[3], c.ndcX, 1e-4f) << c.x << "," << c.y;
+    EXPECT_NEAR(clip[1] / clip[3], c.ndcY, 1e-4f) << c.x << "," << c.y;
     EXPECT_NEAR(QyVector3::Length(direction), 1.0f, 1e-5f);
   }
   world.cameras.SetActiveCamera(nullptr);

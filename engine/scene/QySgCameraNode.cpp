@@ -87,13 +87,19 @@ void QySgCameraNode::GetRayFromNdc(float ndcX, float ndcY, QyVector3& origin, Qy
     dx = m_fAspect != 0.0f ? px * tanY / m_fAspect : 0.0f;
     dy = py * tanY;
   }
+  // Back through the view the frame is drawn with (built from the world
+  // matrix as the update builds it): the view's columns are the camera's
+  // axes in the world, and its x axis is the world's -x, so the camera's own
+  // right vector would pick the mirror image of what is drawn.
   const QyMatrix44& world = GetWorldMatrix();
-  const QyVector3 right(world.m[0][0], world.m[0][1], world.m[0][2]);
-  const QyVector3 up(world.m[1][0], world.m[1][1], world.m[1][2]);
-  const QyVector3 at(world.m[2][0], world.m[2][1], world.m[2][2]);
-  direction = at + QyVector3::Scale(dx, right) + QyVector3::Scale(dy, up);
+  origin = QyMatrixRow(world, 3);
+  QyMatrix44 view;
+  QyVector3 axes[3] = {QyMatrixRow(world, 0), QyMatrixRow(world, 1), QyMatrixRow(world, 2)};
+  if (QyBuildLookAtMatrix(view, origin, origin + axes[2], axes[1])) {
+    for (int c = 0; c < 3; ++c) axes[c] = QyVector3(view.m[0][c], view.m[1][c], view.m[2][c]);
+  }
+  direction = axes[2] + QyVector3::Scale(dx, axes[0]) + QyVector3::Scale(dy, axes[1]);
   direction.Normalise();
-  origin = QyVector3(world.m[3][0], world.m[3][1], world.m[3][2]);
 }
 
 float QySgCameraNode::GetTanHalfFovX() const {

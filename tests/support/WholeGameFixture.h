@@ -75,9 +75,9 @@ class WholeGameTest : public ::testing::Test {
   /// Where the set's camera shows the crate's card (its middle), a place
   /// beside it off the floor, and the floor near (3.1, 0, 5), in pixels of
   /// the window's client area.
-  static constexpr platform::Point kOverTheCrate{720, 560};
-  static constexpr platform::Point kBesideTheCrate{300, 560};
-  static constexpr platform::Point kOnTheFloor{733, 496};
+  static constexpr platform::Point kOverTheCrate{340, 560};
+  static constexpr platform::Point kBesideTheCrate{724, 560};
+  static constexpr platform::Point kOnTheFloor{289, 495};
   /// The mouse moves to (x, y) of the game window's client area; a pass
   /// takes it in.
   void MouseToPixel(platform::Point at);
