@@ -237,7 +237,8 @@ void SampleInstallBuilder::AddSectionLogic() {
   AddDataFile(global + "global_variables.txt",
               BlockText("global",
                         "\tB:\tis_new_chapter_or_set = FALSE\r\n\tB:\tpda_has_no_signal_strength = FALSE\r\n"
-                        "\tI:\tsample_steps = 0\r\n\tI:\thacking_done = 0\r\n\tI:\thot_spot_action = 0\r\n"));
+                        "\tI:\tsample_steps = 0\r\n\tI:\thacking_done = 0\r\n\tI:\thot_spot_action = 0\r\n"
+                        "\tI:\tdoor_armed = 0\r\n\tI:\tdoor_to_first = 0\r\n\tI:\tdoor_to_second = 0\r\n"));
   AddDataFile(global + "global_event_script.txt", BlockText("event_manager", CodeBlockText(wait)));
   AddDataFile(global + "global_initialisation.txt", std::string());
   AddDataFile(global + "HackGame/" + kHackingLayout + ".hp", HackingLayout().Bytes());
@@ -294,8 +295,9 @@ void SampleInstallBuilder::AddSectionLogic() {
                          "\tI:\tlob_type = " + std::to_string(type) + "\r\n" + CodeBlockText(ready));
   }
   AddDataFile(section + "script_list.txt", scripts);
-  AddDataFile(section + "section_variables.txt",
-              variables + BlockText("set_activation", StringArrayText(kSet, active)));
+  std::string activation = StringArrayText(kSet, active);
+  if (m_door) activation += StringArrayText(kSecondSet, {player});
+  AddDataFile(section + "section_variables.txt", variables + BlockText("set_activation", activation));
   m_runList = runList;
   AddDataFile(section + kChapter + ".txt",
               BlockText("run_list", runList) + BlockText("event_manager", CodeBlockText(wait)));
@@ -388,7 +390,7 @@ void SampleInstallBuilder::AddSet() {
   SetImageBuilder set = SetImageBuilder::Minimal();
   for (const std::vector<PlacedObject>* tags : {&m_placed, &m_tags}) {
     for (const PlacedObject& placed : *tags)
-      set.tags.push_back({"LOCT_" + placed.name, placed.x, 0.0f, placed.z, placed.pan, 0.0f, 0.0f});
+      set.tags.push_back({"LOCT_" + placed.name, placed.x, placed.y, placed.z, placed.pan, 0.0f, 0.0f});
   }
   // The camera above and behind the floor, looking along +z.
   set.cameras[0].x = kCamera[0];
@@ -665,7 +667,7 @@ void SampleInstallBuilder::WriteSectorProject() {
   const std::string folder = std::string("data/") + kSection + "/graphics/sets/" + kSet + "/";
   AddDataFile(folder + "sector0.qvp",
               ProjectDocument(ProjectElement("DeQFIM:QMDF", TextElement("Name", folder + "sector0")) +
-                              m_effectsProject + m_ambientProject));
+                              m_effectsProject + m_ambientProject + m_postEffectProject));
 }
 
 SampleInstallBuilder& SampleInstallBuilder::AddAmbient() {

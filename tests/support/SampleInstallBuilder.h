@@ -166,6 +166,14 @@ class SampleInstallBuilder {
   static constexpr float kScreenFlashLength = 2.0f;
   /// Adds the set's effects (above).
   SampleInstallBuilder& AddEffects();
+  /// A post effect on in the set, added by `AddPostEffect`
+  /// (SampleInstallPostEffect.cpp): the sector's project file places an old
+  /// television's picture (`QySgSfxTV`), enabled, updated and drawn, which
+  /// lays the frame's screen copy back over the top nine tenths of the
+  /// screen in rows, at half strength over itself.
+  static constexpr const char* kPostEffect = "SampleTelevision";
+  static constexpr const char* kPostEffectInstance = "SampleTelevision:0";
+  SampleInstallBuilder& AddPostEffect();
   /// The chapter's event manager strikes the bolt and triggers the flash
   /// ("a_qy_on_trigger_sfx"), then waits. With `AddEffects`.
   SampleInstallBuilder& TriggerEffectsFromChapter();
@@ -363,6 +371,28 @@ class SampleInstallBuilder {
   /// the main menu's opening script starts a new game ("FE"."GotoNewGame").
   SampleInstallBuilder& QuitToANewGameByKeys();
 
+  /// The door between two sets, added by `AddDoor` (SampleInstallDoor.cpp):
+  /// the section's second set `kSecondSet` (a floor like the first in
+  /// `kSecondFloorColour`, seen by a camera at `kCamera`, the player alone
+  /// active in it) and in each set a door: a location tag ("LOCT_" and
+  /// `kDoorTag`) on the floor at `kDoor` in the first set and
+  /// `kSecondSetDoor` in the second, and above it, at the height of the
+  /// player's head (`kDoorWayHeight`), the doorway's tag (`kDoorWayTag`),
+  /// which the scripts measure the player's head against. The chapter's
+  /// event manager takes the player through a door he walks into (his head
+  /// within half a metre of the doorway) once he has been a metre away from
+  /// it since he came in ("a_go_to_section_chapter_set_1" to the other
+  /// set), and places him at the other set's door when he arrives there
+  /// ("a_set_position_to_location_tag").
+  static constexpr const char* kSecondSet = "newyork_set2";
+  static constexpr const char* kDoorTag = "door";
+  static constexpr const char* kDoorWayTag = "door_way";
+  static constexpr float kDoorWayHeight = 1.7f;
+  static constexpr float kDoor[3] = {2.0f, 0.0f, 5.0f};
+  static constexpr float kSecondSetDoor[3] = {5.0f, 0.0f, 3.0f};
+  static constexpr std::uint32_t kSecondFloorColour = 0x406080u;
+  SampleInstallBuilder& AddDoor();
+
   /// Adds `count` more objects like the crate (its model), "crate_0" on,
   /// each placed by a location tag of its own on the floor.
   SampleInstallBuilder& AddCrateCopies(std::uint32_t count);
@@ -437,6 +467,8 @@ class SampleInstallBuilder {
     /// Whether the player can use it (the crate's copies are scenery: the
     /// interact map takes at most 128 hot spots).
     bool interactable = true;
+    /// Above the floor (a location tag that marks a place for a head).
+    float y = 0.0f;
   };
   // The GUI's screen file, its images and its font.
   void AddGui();
@@ -460,6 +492,8 @@ class SampleInstallBuilder {
   void AddSectionLogic();
   // The set: its image, sector, objects' models, camera and lights.
   void AddSet();
+  // The second set of `AddDoor`: its image and its sector.
+  void AddSecondSet();
 
   // The sector's project file: the package it names, then the effects' and
   // the ambient part's elements.
@@ -469,6 +503,7 @@ class SampleInstallBuilder {
   // (their parent indices count from the first of them).
   std::string m_effectsProject;
   std::string m_ambientProject;
+  std::string m_postEffectProject;
   std::vector<DataPackageBuilder::Chunk> m_sectorChunks;
   // The set's camera animations (`AddAmbientAreaWalk`); none by default.
   std::vector<SetImageBuilder::Named> m_cameraAnimations;
@@ -485,5 +520,6 @@ class SampleInstallBuilder {
   bool m_quitToANewGameByKeys = false;
   bool m_pda = false;
   bool m_hotSpot = false;
+  bool m_door = false;
   std::map<std::string, std::int32_t> m_textKeys;
 };
