@@ -438,6 +438,7 @@ TEST_F(CalvornWholeGameLongRunTest, ThreeThousandFramesOfPlayHoldTheirMemoryAfte
   };
   int changes = 0;
   std::uint64_t settled = 0;
+  std::vector<std::uint64_t> arrivals;
   while (frames < kFrames && !HasFatalFailure()) {
     // A step away from the door of the set he is in, then through it.
     const std::string set = currentSet();
@@ -454,6 +455,9 @@ TEST_F(CalvornWholeGameLongRunTest, ThreeThousandFramesOfPlayHoldTheirMemoryAfte
       until([] { return false; }, 60);
       settled = HeldBytes();
     }
+    // What each arrival in the first set holds, from the second on (the
+    // first visits warm the caches up).
+    if (changes >= 4 && currentSet() == SampleInstallBuilder::kSet) arrivals.push_back(HeldBytes());
   }
   ASSERT_FALSE(HasFatalFailure());
   until([] { return false; }, kFrames);
@@ -465,6 +469,13 @@ TEST_F(CalvornWholeGameLongRunTest, ThreeThousandFramesOfPlayHoldTheirMemoryAfte
   EXPECT_GE(changes, 4) << "the hero went to and fro through the doors";
   ASSERT_GT(settled, 0u);
   EXPECT_LE(after, settled + 1024 * 1024) << "grew by " << (after - settled) << " bytes";
+  // A set left and entered again holds what it held the time before: a
+  // change of set leaks nothing (the live heap counts to the byte; the
+  // resident size in pages).
+  ASSERT_GE(arrivals.size(), 2u);
+  const std::uint64_t slack = CALVORN_ADDRESS_SANITIZER ? 4096 : 256 * 1024;
+  EXPECT_LE(arrivals.back(), arrivals.front() + slack) << "grew by " << (arrivals.back() - arrivals.front())
+                                                       << " bytes over " << arrivals.size() - 1 << " returns";
 }
 
 // The program on the OpenGL device (SDL's offscreen driver in CI): its
