@@ -9,7 +9,7 @@ foreach(_name
         FakeAnimation FakeXQFiles FakeXQPlatform GuiFontBuilder GuiScriptWriter HackingLayoutWriter
         HeadlessEngine InteractableModelBuilder MaterialHeaderBuilder MemoryFile MemoryLogic
         NumberedTextWriter PackWriter PdaWorld ProjectTestWorld SampleInstallBuilder
-        SampleInstallBuilderAmbient SampleInstallBuilderTitle SampleInstallDoor SampleInstallPda SampleInstallPostEffect SampleInstallWiring
+        SampleInstallBuilderAmbient SampleInstallBuilderTitle SampleInstallDoor SampleInstallInventory SampleInstallPda SampleInstallPostEffect SampleInstallWiring
         ScreenFileWriter ScriptAssembler ScriptFixture SetImageBuilder SetLoadingPlatform SetsLogic
         SetsWorld SkeletonBuilder StoredBlockWriter WaveWriter)
   list(APPEND CALVORN_SAMPLE_BUILDER_SOURCES ${CMAKE_CURRENT_LIST_DIR}/${_name}.cpp)

@@ -168,8 +168,13 @@ void SampleInstallBuilder::AddGui() {
   screen.Open("Gui").Leaf("GuiWidth", "1024").Leaf("GuiHeight", "768");
   screen.Values("Fonts", {kGuiFont}).Leaf("DefaultFont", kGuiFont);
   screen.Open("MainLayers");
-  for (const char* name : {"FADEL_Root_Layer", "CN_LogoLayer", "INV_Root_Layer", "TALK_Root_Layer"})
+  for (const char* name : {"FADEL_Root_Layer", "CN_LogoLayer", "INV_Root_Layer", "TALK_Root_Layer"}) {
+    if (m_inventory && std::string(name) == "INV_Root_Layer") {
+      AddInventoryLayer(screen);
+      continue;
+    }
     screen.OpenLayer(name).Leaf("LayerVisible", "0").Close();
+  }
   // With the front end its own logos layers stand in their place, holding
   // the movie control.
   if (!m_frontEnd) AddMovieLayers(screen);
@@ -221,6 +226,7 @@ void SampleInstallBuilder::AddGui() {
   }
   if (m_frontEnd) AddFrontEndEvents(screen);
   if (m_pda) AddPdaEvents(screen);
+  if (m_inventory) AddInventoryEvents(screen);
   screen.Close();
   if (m_frontEnd) AddFrontEndScripts(screen);
   AddDataFile("./data/global/ui/Calvorn.xml", screen.Text());
@@ -238,7 +244,10 @@ void SampleInstallBuilder::AddSectionLogic() {
               BlockText("global",
                         "\tB:\tis_new_chapter_or_set = FALSE\r\n\tB:\tpda_has_no_signal_strength = FALSE\r\n"
                         "\tI:\tsample_steps = 0\r\n\tI:\thacking_done = 0\r\n\tI:\thot_spot_action = 0\r\n"
-                        "\tI:\tdoor_armed = 0\r\n\tI:\tdoor_to_first = 0\r\n\tI:\tdoor_to_second = 0\r\n"));
+                        "\tI:\tdoor_armed = 0\r\n\tI:\tdoor_to_first = 0\r\n\tI:\tdoor_to_second = 0\r\n"
+                        "\tI:\titem_declared = 0\r\n\tI:\titem_taken = 0\r\n\tI:\titem_examined = 0\r\n"
+                        "\tI:\titem_used = 0\r\n\tB:\tinventory_nico_lid = FALSE\r\n") +
+                  BlockText("inv_icon_text", "\tI:\tlid = 1\r\n"));
   AddDataFile(global + "global_event_script.txt", BlockText("event_manager", CodeBlockText(wait)));
   AddDataFile(global + "global_initialisation.txt", std::string());
   AddDataFile(global + "HackGame/" + kHackingLayout + ".hp", HackingLayout().Bytes());
@@ -269,7 +278,7 @@ void SampleInstallBuilder::AddSectionLogic() {
     own += placed.interactable ? "\tF:\tinteract_distance = 1.5\r\n" : "\tF:\tinteract_distance = 0.0\r\n";
     own += "\tF:\tinteract_height = 2.0\r\n\tI:\tauto_route = 1\r\n";
     if (!placed.interactable) own += "\tB:\tis_interactable = FALSE\r\n";
-    if (m_hotSpot && name == kHotSpot) {
+    if ((m_hotSpot && name == kHotSpot) || (m_inventory && name == kInventoryItem)) {
       const char* actionVariables[] = {"button_map_action", "button_map_special_1", "button_map_examine"};
       for (std::size_t i = 0; i < std::size(actionVariables); ++i) {
         own += std::string("\tI[2]:\t") + actionVariables[i] +

@@ -393,6 +393,21 @@ class SampleInstallBuilder {
   static constexpr std::uint32_t kSecondFloorColour = 0x406080u;
   SampleInstallBuilder& AddDoor();
 
+  /// An inventory item, added by `AddInventory` (SampleInstallInventory.cpp)
+  /// with the hot spot: the item `kInventoryItem` lies in the set as a small
+  /// pickable card of its own name at `kInventoryItemAt`, with the crate's
+  /// actions; the inventory's layer holds its strip, a linear menu
+  /// (`kInventoryStrip`) linked to the owner "INV", each item drawn by the
+  /// image of its name. The chapter's event manager declares the item in
+  /// the player's inventory; when the player uses the card it goes into the
+  /// inventory and the card is parked ("global.item_taken" 1); an
+  /// examination of the item in the inventory sets "global.item_examined"
+  /// to 1, and the item used on the crate "global.item_used" to 1.
+  static constexpr const char* kInventoryItem = "lid";
+  static constexpr float kInventoryItemAt[3] = {1.0f, 0.0f, 4.0f};
+  static constexpr const char* kInventoryStrip = "INV_Strip";
+  SampleInstallBuilder& AddInventory();
+
   /// Adds `count` more objects like the crate (its model), "crate_0" on,
   /// each placed by a location tag of its own on the floor.
   SampleInstallBuilder& AddCrateCopies(std::uint32_t count);
@@ -488,6 +503,9 @@ class SampleInstallBuilder {
   // The PDA's layers in the screen file and its lists' event links.
   static void AddPdaLayers(ScreenFileWriter& screen);
   static void AddPdaEvents(ScreenFileWriter& screen);
+  // The inventory's layer and its strip's event links (SampleInstallInventory.cpp).
+  static void AddInventoryLayer(ScreenFileWriter& screen);
+  static void AddInventoryEvents(ScreenFileWriter& screen);
   // The logic data of the global folder and of the sample's section.
   void AddSectionLogic();
   // The set: its image, sector, objects' models, camera and lights.
@@ -521,5 +539,6 @@ class SampleInstallBuilder {
   bool m_pda = false;
   bool m_hotSpot = false;
   bool m_door = false;
+  bool m_inventory = false;
   std::map<std::string, std::int32_t> m_textKeys;
 };
