@@ -8,7 +8,9 @@
 #include "engine/core/QyManagerBase.h"
 #include "engine/render/QyRenderParams.h"
 
+class QyDefLightNode;
 class QySgEntityNode;
+class QySgLightNode;
 class QySgNode;
 
 /// A fog setting: near and far distances, intensity minimum and maximum and
@@ -161,11 +163,27 @@ class QyLightManager : public QyManagerBase {
   static bool ms_bGlobalRayTest;
   std::uint32_t m_uiDetailFlags = 0;
   QySgNode* m_apActiveLights[MAX_ACTIVE_LIGHTS] = {};
+  // Each active light as a light node (null for another kind), found once
+  // when pushed rather than once per entity selecting.
+  QySgLightNode* m_apActiveLightNodes[MAX_ACTIVE_LIGHTS] = {};
   std::uint32_t m_uiActiveLightCount = 0;
+  // A light that passed the selection's tests: what its record is made of
+  // once it is chosen (most candidates are not).
+  struct Candidate {
+    float strength = 0.0f;
+    std::uint32_t visible = 1;
+    const QySgLightNode* light = nullptr;
+    const QyDefLightNode* definition = nullptr;
+    QyVector3 position;  // world position, or the unit direction of a directional light
+    float distanceSquared = 0.0f;
+    float reachSquared = 0.0f;
+  };
   // The selection state: the ambient sum, a candidate table per type
-  // (directional, point, spot, radial) with its count, the output.
+  // (directional, point, spot, radial) with its count and its order
+  // (strongest first), the output.
   QyVector4 m_vAmbient{0.0f, 0.0f, 0.0f, 1.0f};
-  QyShadowLightRecord m_aCandidates[4][MAX_CANDIDATES];
+  Candidate m_aCandidates[4][MAX_CANDIDATES];
+  std::uint8_t m_aauiCandidateOrder[4][MAX_CANDIDATES] = {};
   std::uint32_t m_auiCandidateCounts[4] = {};
   QyShadowLightRecord m_aSelection[MAX_CANDIDATES];
   std::uint32_t m_uiSelectionCounts = 0;
