@@ -415,6 +415,16 @@ std::array<std::uint32_t, 6> BoxBits(const QyBounds& bounds) {
       std::array<float, 6>{low.x, low.y, low.z, high.x, high.y, high.z});
 }
 
+// Whether two sets of words are equal, every word compared (no early way
+// out and no call: the words were often just stored, and a library compare
+// reading them in wider pieces would wait for those stores).
+template <std::size_t N>
+bool SameWords(const std::array<std::uint32_t, N>& a, const std::array<std::uint32_t, N>& b) {
+  std::uint32_t differ = 0;
+  for (std::size_t i = 0; i < N; ++i) differ |= a[i] ^ b[i];
+  return differ == 0;
+}
+
 }  // namespace
 
 bool QyShadowManager::InProjectorVolume(const QyBounds* bounds, std::uint32_t t) {
@@ -426,7 +436,7 @@ bool QyShadowManager::InProjectorVolume(const QyBounds* bounds, std::uint32_t t)
   // projector stays where it was built: the test is not repeated.
   const std::array<std::uint32_t, 6> box = BoxBits(*bounds);
   VolumeAnswer& kept = m_aVolumeAnswers[t];
-  if (!kept.m_bKept || kept.m_auiBox != box) {
+  if (!kept.m_bKept || !SameWords(kept.m_auiBox, box)) {
     kept.m_auiBox = box;
     kept.m_bInside = InVolume(bounds, *projector);
     kept.m_bKept = true;
@@ -437,7 +447,7 @@ bool QyShadowManager::InProjectorVolume(const QyBounds* bounds, std::uint32_t t)
 float QyShadowManager::CasterHeight(QySgNode* entity) {
   const QyMatrix44& matrix = entity->GetLocalMatrix();
   const auto local = std::bit_cast<std::array<std::uint32_t, 16>>(matrix);
-  if (m_pHeightCaster.Get() != entity || m_auiHeightLocal != local) {
+  if (m_pHeightCaster.Get() != entity || !SameWords(m_auiHeightLocal, local)) {
     QyBounds box;
     if (QySgTransformNode* placed = entity->GetTransformNode()) placed->GetBounds(box);
     m_fCasterHeight = BoxHeight(box);
