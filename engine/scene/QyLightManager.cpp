@@ -31,6 +31,10 @@ constexpr std::uint32_t kRayOutOfReach = 0x80FFFF00;
 constexpr std::uint32_t kRayNotCast = 0x80FFFFFF;
 constexpr std::uint32_t kRayHidden = 0x80FF0000;
 constexpr std::uint32_t kRayVisible = 0x8000FF00;
+// A record with every field at its initial value, copied over an output
+// record before it is filled (a copy of a few vector moves, where clearing
+// the record in place is a string store that is slow to start).
+const QyShadowLightRecord kBlankRecord{};
 // Base flag of an entity that is area geometry.
 constexpr std::uint32_t kAreaGeometry = 0x8000000u;
 // The candidate table of each recorded light type; -1 for types not recorded.
@@ -214,21 +218,24 @@ void QyLightManager::SelectLightsForEntity(QySgEntityNode* entity) {
     if (!definition) continue;
     const std::uint32_t flags = definition->GetFlags();
     if ((flags & allowFlag) == 0) continue;
+    const std::uint32_t type = definition->GetType();
+    // Once the tables are full only ambient lights still count.
+    if (type != QY_LIGHTTYPE_AMBIENT && candidates >= MAX_CANDIDATES) continue;
     const float* colour = light->GetColour();
     const float mean = (colour[0] + colour[1] + colour[2]) / 3.0f;
     if (!(std::fabs(mean) >= 1.0f / 1024.0f)) continue;
-    const std::uint32_t type = definition->GetType();
     if (type == QY_LIGHTTYPE_AMBIENT) {
       m_vAmbient.x += colour[0];
       m_vAmbient.y += colour[1];
       m_vAmbient.z += colour[2];
       continue;
     }
-    if (candidates >= MAX_CANDIDATES) continue;
     const QyMatrix44& world = light->GetWorldMatrix();
     const QyVector3 position(world.m[3][0], world.m[3][1], world.m[3][2]);
-    const QyVector3 toLight = position - centre;
-    const float distanceSquared = QyVector3::Dot(toLight, toLight);
+    const float dx = position.x - centre.x;
+    const float dy = position.y - centre.y;
+    const float dz = position.z - centre.z;
+    const float distanceSquared = dx * dx + dy * dy + dz * dz;
     const float distance = std::sqrt(distanceSquared);
     const float radius = light->GetRadius();
     const bool directional = type == QY_LIGHTTYPE_DIRECTIONAL;
@@ -249,8 +256,13 @@ void QyLightManager::SelectLightsForEntity(QySgEntityNode* entity) {
         if (debug) debug->DrawLine(centre, position, QyRGBA(kRayOutOfReach));
         continue;
       }
-      rayDirection = toLight;
-      rayDirection.Normalise();
+      // The unit direction to the light, as Normalise makes it from the
+      // length already known.
+      rayDirection = QyVector3(dx, dy, dz);
+      if (distance > 1e-7f) {
+        const float inverse = 1.0f / distance;
+        rayDirection = QyVector3(dx * inverse, dy * inverse, dz * inverse);
+      }
     }
 
     // The ray test.
@@ -279,8 +291,9 @@ void QyLightManager::SelectLightsForEntity(QySgEntityNode* entity) {
     float strength = mean;
     if (!directional && distance > 1.0f) strength /= distance;
 
-    // Into the table, after every candidate at least as strong (so equal
-    // strengths keep the order of the active list).
+    // Into the table, and into its ranking after every candidate at least as
+    // strong (so equal strengths keep the order of the active list); the
+    // ranking keeps the strongest three, all that any selection takes.
     const std::uint32_t slot = m_auiCandidateCounts[table]++;
     Candidate& candidate = m_aCandidates[table][slot];
     candidate.strength = strength;
@@ -291,14 +304,16 @@ void QyLightManager::SelectLightsForEntity(QySgEntityNode* entity) {
     candidate.distanceSquared = distanceSquared;
     candidate.reachSquared = reachSquared;
     std::uint8_t* order = m_aauiCandidateOrder[table];
-    std::uint32_t at = slot;
-    for (; at > 0 && m_aCandidates[table][order[at - 1]].strength < strength; --at) order[at] = order[at - 1];
-    order[at] = static_cast<std::uint8_t>(slot);
+    std::uint32_t at = std::min(slot, RANKED);
+    for (; at > 0 && m_aCandidates[table][order[at - 1]].strength < strength; --at) {
+      if (at < RANKED) order[at] = order[at - 1];
+    }
+    if (at < RANKED) order[at] = static_cast<std::uint8_t>(slot);
     ++candidates;
   }
 
   // 4. Up to the vertex-light maximum (at most 3), taken in turns by type.
-  m_uiMaxDynamicVertexLightsPerEntity = std::min<std::uint32_t>(m_uiMaxDynamicVertexLightsPerEntity, 3);
+  m_uiMaxDynamicVertexLightsPerEntity = std::min(m_uiMaxDynamicVertexLightsPerEntity, RANKED);
   m_uiMaxDynamicPixelLightsPerEntity = std::min<std::uint32_t>(m_uiMaxDynamicPixelLightsPerEntity, 3);
   const std::uint32_t keep = std::min(candidates, m_uiMaxDynamicVertexLightsPerEntity);
   std::uint32_t taken[4] = {};
@@ -322,7 +337,7 @@ void QyLightManager::SelectLightsForEntity(QySgEntityNode* entity) {
       const std::uint32_t type = definition->GetType();
       const float* colour = candidate.light->GetColour();
       QyShadowLightRecord& record = m_aSelection[output++];
-      record = QyShadowLightRecord();
+      record = kBlankRecord;
       if (type == QY_LIGHTTYPE_DIRECTIONAL) {
         record.m_vWorldPosition = candidate.position;
         QyVector3 local = QyVector3::TransformNormal(candidate.position, toObject);

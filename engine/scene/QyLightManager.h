@@ -179,11 +179,13 @@ class QyLightManager : public QyManagerBase {
     float reachSquared = 0.0f;
   };
   // The selection state: the ambient sum, a candidate table per type
-  // (directional, point, spot, radial) with its count and its order
-  // (strongest first), the output.
+  // (directional, point, spot, radial) with its count and its strongest
+  // three in order, the output.
   QyVector4 m_vAmbient{0.0f, 0.0f, 0.0f, 1.0f};
+  // The most lights a selection takes, of all types together.
+  static constexpr std::uint32_t RANKED = 3;
   Candidate m_aCandidates[4][MAX_CANDIDATES];
-  std::uint8_t m_aauiCandidateOrder[4][MAX_CANDIDATES] = {};
+  std::uint8_t m_aauiCandidateOrder[4][RANKED] = {};
   std::uint32_t m_auiCandidateCounts[4] = {};
   QyShadowLightRecord m_aSelection[MAX_CANDIDATES];
   std::uint32_t m_uiSelectionCounts = 0;
