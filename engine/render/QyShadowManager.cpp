@@ -320,8 +320,18 @@ void QyShadowManager::SubmitShadowSections(const QyDeferredSection& section) {
   if (m_uiLightRecordCount == 0 || !section.m_pMeshPart) return;
   // A mesh part's sections come one after another: what the node, its
   // definition, resource and the part's flags say is decided once and kept
-  // while nothing they depend on changes.
+  // while nothing they depend on changes. A section of a part already found
+  // to have neither flag returns here, before anything else is set up.
   const std::uint32_t version = QyManagerBase::GetSgDefinitionVersion();
+  const MeshDecision& kept = m_LastMesh;
+  if (kept.valid && (kept.flags & (QY_RESENTITY_SHADOW_CAST | QY_RESENTITY_SHADOW_RECEIVE)) == 0 &&
+      kept.renderNode == section.m_pRenderNode && kept.part == section.m_pMeshPart && kept.version == version)
+    return;
+  SubmitPartSections(section, version);
+}
+
+[[gnu::noinline]] void QyShadowManager::SubmitPartSections(const QyDeferredSection& section,
+                                                           std::uint32_t version) {
   MeshDecision& decision = m_LastMesh;
   if (!decision.valid || decision.renderNode != section.m_pRenderNode ||
       decision.part != section.m_pMeshPart || decision.version != version) {
