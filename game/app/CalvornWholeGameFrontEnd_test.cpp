@@ -44,6 +44,7 @@
 #include "gui/Gui.h"
 #include "gui/GuiScriptManagerGY.h"
 #include "gui/GuiSoundCallback.h"
+#include "gui/HorizSlider.h"
 #include "gui/Image.h"
 #include "gui/Layer.h"
 #include "gui/ListBox.h"
@@ -113,14 +114,28 @@ class CalvornWholeGameFrontEndTest : public WholeGameTest {
     const Gui::GuiScriptManager::ScriptGlobals* global = TheGui().GetScriptManager().FindGlobal("fe_state");
     return global && global->param.GetType() == Gui::GYParam::kInt ? global->param.GetInt() : -1;
   }
-  // Sends the front end a row of one of its lists, as a list entry does
-  // (the sample's pages have no list of display modes or languages).
-  void Command(const char* owner, const char* name, std::int32_t row) {
-    Gui::SlotBase* slot = TheGui().GetEventManager().FindSlot(owner, name);
-    ASSERT_NE(slot, nullptr) << name;
-    Gui::MessageInt message;
-    message.value = row;
-    Gui::AsSlot<Gui::MessageInt>(slot)->Invoke(message);
+  // The player drags a slider's knob from where it stands to `state`:
+  // pressed on the knob's middle, moved along the track a step for each
+  // state, let go.
+  void DragSlider(const char* name, std::int32_t state) {
+    auto* slider = dynamic_cast<Gui::HorizSlider*>(TheGui().FindControl(name));
+    ASSERT_NE(slider, nullptr) << name;
+    const float half = static_cast<float>(slider->GetKnob().GetWidth()) / 2.0f;
+    const float y = slider->GetSize().y / 2.0f;
+    ASSERT_TRUE(run->MoveMouseOntoControl(*slider, slider->GetKnobOffset() + half, y)) << name;
+    run->SetMouseButton(0, true);
+    ASSERT_TRUE(run->Frames(1));
+    ASSERT_TRUE(run->MoveMouseOntoControl(*slider, static_cast<float>(state) * slider->GetStep() + half, y));
+    ASSERT_TRUE(run->Frames(1));
+    run->SetMouseButton(0, false);
+    ASSERT_TRUE(run->Frames(1));
+    ASSERT_EQ(slider->GetState(), state) << name;
+  }
+  // The player types the front end's debug key sequence (B, R, C, A).
+  void TypeTheDebugKeys() {
+    for (const platform::Scancode key :
+         {platform::hid::kB, platform::hid::kR, platform::hid::kC, platform::hid::kA})
+      ASSERT_TRUE(run->TapKey(key));
   }
   // Starts in play and pauses into the menu.
   void PauseInPlay() {
@@ -297,10 +312,13 @@ TEST_F(CalvornWholeGameFrontEndTest, TheExtrasPageListsTheLevelFilesLevelsByName
   auto* list = dynamic_cast<Gui::ListBox*>(TheGui().FindControl(SampleInstallBuilder::kExtrasLevelList));
   ASSERT_NE(list, nullptr);
   EXPECT_FALSE(list->IsVisible()) << "outside debug mode";
-  // The page opened in debug mode shows the list with the level's row.
+  // The page opened from the pause menu in debug mode, which the debug
+  // keys switch on, shows the list with the level's row.
   ASSERT_EQ(QyFatalTextOf([&] {
-              TheGui().FindLayer(SampleInstallBuilder::kExtrasLayer)->Show();
-              FrontEnd().SetDebugMode(true);
+              ASSERT_TRUE(run->ClickControl(SampleInstallBuilder::kPauseExtras));
+              ASSERT_TRUE(run->Frames(3));
+              EXPECT_FALSE(list->IsVisible()) << "outside debug mode";
+              TypeTheDebugKeys();
               ASSERT_TRUE(run->Frames(3));
             }),
             "")
@@ -423,7 +441,7 @@ TEST_F(CalvornWholeGameFrontEndTest, ADisplayModeChosenOnTheOptionsPageIsApplied
   ShowTheOptionsPage();
   desktop.recordingGpu().ClearCalls();
   ASSERT_EQ(QyFatalTextOf([&] {
-              Command("FE_Gfx", "ChangeRes", chosen);
+              DragSlider(SampleInstallBuilder::kOptionsModeSlider, chosen);
               Click(SampleInstallBuilder::kOptionsApply);
               ASSERT_TRUE(run->Frames(3));
             }),
@@ -496,7 +514,7 @@ TEST_F(CalvornWholeGameFrontEndTest,
   constexpr std::int32_t kSpanish = SampleInstallBuilder::kSecondLanguage;
   ShowTheOptionsPage();
   ASSERT_EQ(QyFatalTextOf([&] {
-              Command("FE_Gfx", "ChangeLanguage", kSpanish);
+              DragSlider(SampleInstallBuilder::kOptionsLanguageSlider, kSpanish);
               Click(SampleInstallBuilder::kOptionsSubtitles);
               EXPECT_EQ(XQPlatform::FindPlatform()->GetLanguage(), 0);  // not before "Apply"
               Click(SampleInstallBuilder::kOptionsApply);
@@ -512,15 +530,9 @@ TEST_F(CalvornWholeGameFrontEndTest,
   ZORRegistryKey key;
   ASSERT_TRUE(OpenVideoKeyForRead(key));
   EXPECT_EQ(ReadRegistryDword(key.get(), "subtitles"), subtitles ? 0 : 1);
-  // The texts were read again in the language: the menu's entry follows.
+  // The texts were read again in the language.
   EXPECT_EQ(std::u16string(ZORApplication::GetTranslatedText("S_NEW_GAME")),
             SampleInstallBuilder::kNewGameInSecondLanguage);
-  auto* entry = dynamic_cast<Gui::Text*>(TheGui().FindControl(SampleInstallBuilder::kMainMenuNewGame));
-  ASSERT_NE(entry, nullptr);
-  TheGui().FindLayer(SampleInstallBuilder::kMainMenuLayer)->Show();
-  ASSERT_EQ(QyFatalTextOf([&] { ASSERT_TRUE(run->Frames(2)); }), "");
-  ASSERT_NE(entry->GetTextRender(), nullptr);
-  EXPECT_EQ(entry->GetTextRender()->GetText(), SampleInstallBuilder::kNewGameInSecondLanguage);
   // The menus' title shows the language's picture, read from its file; the
   // options page names the language.
   const Gui::SingleTexture* title = TitleShown();
@@ -537,6 +549,18 @@ TEST_F(CalvornWholeGameFrontEndTest,
   ShowTheOptionsPage();
   EXPECT_EQ(OptionsText(SampleInstallBuilder::kOptionsLanguage), std::u16string(XQBakedMsgs(4, kSpanish)));
   EXPECT_EQ(Game().GetState(), ZOR_APP_STATE_FRONT_END);
+  // Quit to the main menu: its entry shows the text in the language.
+  ASSERT_EQ(QyFatalTextOf([&] {
+              ASSERT_TRUE(run->ClickControl(SampleInstallBuilder::kPauseQuitToMain));
+              ASSERT_TRUE(run->Frames(10));
+            }),
+            "")
+      << desktop.debugText();
+  ASSERT_EQ(FrontEnd().GetMode(), ZOR_FE_MODE_MAIN);
+  auto* entry = dynamic_cast<Gui::Text*>(TheGui().FindControl(SampleInstallBuilder::kMainMenuNewGame));
+  ASSERT_NE(entry, nullptr);
+  ASSERT_NE(entry->GetTextRender(), nullptr);
+  EXPECT_EQ(entry->GetTextRender()->GetText(), SampleInstallBuilder::kNewGameInSecondLanguage);
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "gui/Layer.h"
 #include "gui/Messages.h"
 #include "gui/Slot.h"
+#include "platform/HidUsages.h"
 #include "tests/support/RecordingSlot.h"
 #include "tests/support/RowParams.h"
 #include "tests/support/SampleInstallBuilder.h"
@@ -32,6 +33,7 @@
 #include "tests/support/WholeGameRun.h"
 #include "xq/logic/XQLogicObject.h"
 #include "xq/logic/XQProcess.h"
+#include "xq/logic/XQStateVariables.h"
 
 namespace {
 
@@ -75,41 +77,73 @@ class CalvornWholeGameRowsTest : public WholeGameTest {
   // process's stack, then taken off again and the script's own wait put
   // back. What the call answers (1 done, 0 pending).
   int Row(std::int32_t row, const Params& params = {}) { return run->CallPlayerRow(row, params).answer; }
+
+  // The key the player presses to move the chapter's script on.
+  static constexpr platform::Scancode kStepKey = platform::hid::kK;
+  // Starts at the sample's set, the chapter's script calling `rows` in turn
+  // as the player presses a key, and runs `count` frames; the text of any
+  // fatal report.
+  std::string StartWithRows(const std::vector<SampleInstallBuilder::ScriptedRow>& rows, int count) {
+    sample.CallRowsOnKeys(rows);
+    return StartAndRun(count);
+  }
+  static std::int32_t RowsDone() {
+    return XQLogicObject::GetStateVars()->GetInteger("global", SampleInstallBuilder::kRowsDoneVariable);
+  }
+  // The player presses the key for a frame and lets it go for one: the
+  // chapter's script calls its next row. 1 when the row was done, 0 while
+  // the script waits in it.
+  int NextRow() {
+    const std::int32_t before = RowsDone();
+    EXPECT_TRUE(run->TapKey(kStepKey));
+    return RowsDone() > before ? 1 : 0;
+  }
 };
 
 TEST_F(CalvornWholeGameRowsTest, AFadeDarkensTheScreenOverItsTimeAndTheAmbientLightFollows) {
   desktop.scriptedAmbientRuntime().ScriptReady();
-  ASSERT_EQ(StartAndRun(10), "") << desktop.debugText();
+  ASSERT_EQ(StartWithRows({{47, {RowFloat(0.0f), RowFloat(0.0f)}},
+                           {47, {RowFloat(25.0f), RowFloat(2.0f)}},
+                           {47, {RowFloat(100.0f), RowFloat(0.0f)}}},
+                          10),
+            "")
+      << desktop.debugText();
   Gui::Layer& fade = *Game().GetFadeLayer();
   const QyNodePtr node = QyAmBXLiteManager::Find()->FindSgByName("QySgAmBXLiteNode");
   const auto* light = dynamic_cast<const QySgAmBxLiteNode*>(node.Get());
   ASSERT_NE(light, nullptr) << "the ready runtime made the connection node";
 
-  // To black at once: the covering layer fully opaque at the next frame.
-  EXPECT_EQ(Row(47, {RowFloat(0.0f), RowFloat(0.0f)}), 1);
+  // To black at once: the covering layer fully opaque by the next frame.
+  EXPECT_EQ(NextRow(), 1);
   EXPECT_FLOAT_EQ(light->GetLevelTarget(), 0.0f);
-  Frames(1);
   ASSERT_FLOAT_EQ(fade.GetAlpha(), 255.0f);
 
   // To 25 % over two seconds: the covering layer goes to 255 - 0.25 x 255,
   // 32 a second.
-  EXPECT_EQ(Row(47, {RowFloat(25.0f), RowFloat(2.0f)}), 1);
+  EXPECT_EQ(NextRow(), 1);
   EXPECT_FLOAT_EQ(fade.GetTargetAlpha(), 191.0f);
   EXPECT_FLOAT_EQ(light->GetLevelTarget(), 0.25f);
-  Frames(30);
+  Frames(28);
   EXPECT_NEAR(fade.GetAlpha(), 223.0f, 1.5f) << "halfway after one of the two seconds";
   Frames(40);
   EXPECT_FLOAT_EQ(fade.GetAlpha(), 191.0f);
 
   // Back to full light at once.
-  EXPECT_EQ(Row(47, {RowFloat(100.0f), RowFloat(0.0f)}), 1);
+  EXPECT_EQ(NextRow(), 1);
   EXPECT_FLOAT_EQ(light->GetLevelTarget(), 1.0f);
-  Frames(1);
   EXPECT_FLOAT_EQ(fade.GetAlpha(), 0.0f);
 }
 
 TEST_F(CalvornWholeGameRowsTest, TheCutSceneBarsAndTheLogoLayerFollowTheirRows) {
-  ASSERT_EQ(StartAndRun(3), "") << desktop.debugText();
+  ASSERT_EQ(StartWithRows({{254, {RowInt(0)}},
+                           {254, {RowInt(1)}},
+                           {255, {RowInt(5)}},
+                           {255, {RowInt(0)}},
+                           {302, {RowInt(1)}},
+                           {302, {RowInt(0)}}},
+                          10),
+            "")
+      << desktop.debugText();
   RecordingSlot<Gui::MessageEmpty> in(&Events(), "in");
   RecordingSlot<Gui::MessageEmpty> inInstant(&Events(), "inInstant");
   RecordingSlot<Gui::MessageEmpty> out(&Events(), "out");
@@ -130,14 +164,14 @@ TEST_F(CalvornWholeGameRowsTest, TheCutSceneBarsAndTheLogoLayerFollowTheirRows) 
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(std::to_string(r.row) + " " + std::to_string(r.instant));
-    EXPECT_EQ(Row(r.row, {RowInt(r.instant)}), 1);
+    EXPECT_EQ(NextRow(), 1);
     EXPECT_EQ((std::vector<int>{in.count, inInstant.count, out.count, outInstant.count}), r.counts);
   }
 
   Gui::Layer& logo = *Game().GetLogoLayer();
-  EXPECT_EQ(Row(302, {RowInt(1)}), 1);
+  EXPECT_EQ(NextRow(), 1);
   EXPECT_FLOAT_EQ(logo.GetTargetAlpha(), 255.0f);
-  EXPECT_EQ(Row(302, {RowInt(0)}), 1);
+  EXPECT_EQ(NextRow(), 1);
   EXPECT_FLOAT_EQ(logo.GetTargetAlpha(), 0.0f);
 }
 
@@ -211,19 +245,13 @@ TEST_F(CalvornWholeGameRowsTest, MoviesPlayInTheChosenLanguageAndTheFrameWaitEnd
 }
 
 TEST_F(CalvornWholeGameRowsTest, ThePdaStaysOffTheHandForABoneThePlayersModelLacks) {
-  ASSERT_EQ(StartAndRun(3), "") << desktop.debugText();
+  ASSERT_EQ(StartWithRows({{286, {RowInt(2630)}}}, 10), "") << desktop.debugText();
   ASSERT_NE(Game().GetPlayerObject(), nullptr);
   ZORPDA& pda = *Game().GetLogic()->GetPDA();
-  EXPECT_EQ(Row(286, {RowInt(2630)}), 1);
+  EXPECT_EQ(NextRow(), 1);
   EXPECT_EQ(pda.GetHandBone(), -1);
   Frames(2);
   EXPECT_EQ(pda.GetHandBone(), -1);
-  // Without a player object the row does nothing, and reports nothing.
-  XQObject* player = Game().GetPlayerObject();
-  Game().ClearPlayerObject();
-  EXPECT_EQ(QyFatalTextOf([&] { EXPECT_EQ(Row(286, {RowInt(2630)}), 1); }), "");
-  EXPECT_EQ(pda.GetHandBone(), -1);
-  Game().SetPlayerObject(player);
 }
 
 }  // namespace

@@ -9,9 +9,10 @@ foreach(_name
         FakeAnimation FakeXQFiles FakeXQPlatform GuiFontBuilder GuiScriptWriter HackingLayoutWriter
         HeadlessEngine InteractableModelBuilder MaterialHeaderBuilder MemoryFile MemoryLogic
         NumberedTextWriter PackWriter PdaWorld ProjectTestWorld SampleInstallBuilder
-        SampleInstallBuilderAmbient SampleInstallBuilderTitle SampleInstallPda SampleInstallWiring
-        ScreenFileWriter ScriptAssembler ScriptFixture SetImageBuilder SetLoadingPlatform SetsLogic
-        SetsWorld SkeletonBuilder StoredBlockWriter WaveWriter)
+        SampleInstallBuilderAmbient SampleInstallBuilderTitle SampleInstallCityMap SampleInstallOptions
+        SampleInstallPda SampleInstallRowSteps SampleInstallWiring ScreenFileWriter ScriptAssembler
+        ScriptFixture SetImageBuilder SetLoadingPlatform SetsLogic SetsWorld SkeletonBuilder
+        StoredBlockWriter WaveWriter)
   list(APPEND CALVORN_SAMPLE_BUILDER_SOURCES ${CMAKE_CURRENT_LIST_DIR}/${_name}.cpp)
 endforeach()
 add_library(calvorn_sample_builders STATIC ${CALVORN_SAMPLE_BUILDER_SOURCES})

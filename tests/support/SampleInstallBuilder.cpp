@@ -237,7 +237,9 @@ void SampleInstallBuilder::AddSectionLogic() {
   AddDataFile(global + "global_variables.txt",
               BlockText("global",
                         "\tB:\tis_new_chapter_or_set = FALSE\r\n\tB:\tpda_has_no_signal_strength = FALSE\r\n"
-                        "\tI:\tsample_steps = 0\r\n\tI:\thacking_done = 0\r\n\tI:\thot_spot_action = 0\r\n"));
+                        "\tI:\tsample_steps = 0\r\n\tI:\thacking_done = 0\r\n\tI:\thot_spot_action = 0\r\n"
+                        "\tI:\tcity_map_picked = 0\r\n\tI:\trow_step = 0\r\n\tI:\trows_done = 0\r\n"
+                        "\tI:\trow_result = 0\r\n"));
   AddDataFile(global + "global_event_script.txt", BlockText("event_manager", CodeBlockText(wait)));
   AddDataFile(global + "global_initialisation.txt", std::string());
   AddDataFile(global + "HackGame/" + kHackingLayout + ".hp", HackingLayout().Bytes());
@@ -761,7 +763,8 @@ void SampleInstallBuilder::AddFrontEndLayers(ScreenFileWriter& screen) const {
   screen.OpenLayer(kPauseLayer).Leaf("LayerVisible", "0");
   for (const auto& [button, y] :
        {std::pair{kPauseSave, 300}, std::pair{kPauseLoad, 340}, std::pair{kPauseOptions, 380},
-        std::pair{kPauseResume, 420}, std::pair{kPauseQuitToMain, 460}, std::pair{kPauseQuit, 500}}) {
+        std::pair{kPauseResume, 420}, std::pair{kPauseQuitToMain, 460}, std::pair{kPauseQuit, 500},
+        std::pair{kPauseExtras, 540}}) {
     screen.OpenControl(button, "Button", 750, y, 200, 24).Values("Fonts", {kGuiFont}).Close();
   }
   screen.Close();
