@@ -44,7 +44,6 @@
 #include "gui/Gui.h"
 #include "gui/GuiScriptManagerGY.h"
 #include "gui/GuiSoundCallback.h"
-#include "gui/HorizSlider.h"
 #include "gui/Image.h"
 #include "gui/Layer.h"
 #include "gui/ListBox.h"
@@ -113,23 +112,6 @@ class CalvornWholeGameFrontEndTest : public WholeGameTest {
   std::int32_t FrontEndState() {
     const Gui::GuiScriptManager::ScriptGlobals* global = TheGui().GetScriptManager().FindGlobal("fe_state");
     return global && global->param.GetType() == Gui::GYParam::kInt ? global->param.GetInt() : -1;
-  }
-  // The player drags a slider's knob from where it stands to `state`:
-  // pressed on the knob's middle, moved along the track a step for each
-  // state, let go.
-  void DragSlider(const char* name, std::int32_t state) {
-    auto* slider = dynamic_cast<Gui::HorizSlider*>(TheGui().FindControl(name));
-    ASSERT_NE(slider, nullptr) << name;
-    const float half = static_cast<float>(slider->GetKnob().GetWidth()) / 2.0f;
-    const float y = slider->GetSize().y / 2.0f;
-    ASSERT_TRUE(run->MoveMouseOntoControl(*slider, slider->GetKnobOffset() + half, y)) << name;
-    run->SetMouseButton(0, true);
-    ASSERT_TRUE(run->Frames(1));
-    ASSERT_TRUE(run->MoveMouseOntoControl(*slider, static_cast<float>(state) * slider->GetStep() + half, y));
-    ASSERT_TRUE(run->Frames(1));
-    run->SetMouseButton(0, false);
-    ASSERT_TRUE(run->Frames(1));
-    ASSERT_EQ(slider->GetState(), state) << name;
   }
   // The player types the front end's debug key sequence (B, R, C, A).
   void TypeTheDebugKeys() {

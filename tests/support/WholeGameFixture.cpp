@@ -10,6 +10,7 @@
 #include "game/frontend/ZORSaveLoadList.h"
 #include "game/interface/ZORInteractionMenu.h"
 #include "gui/Gui.h"
+#include "gui/HorizSlider.h"
 #include "tests/support/GlTestDevice.h"
 #include "tests/support/SettingsTextWriter.h"
 #include "tests/support/ThrowingFatalReporter.h"
@@ -138,6 +139,21 @@ void WholeGameTest::LoadFromThePauseMenu() {
       ChooseFirstRow(SampleInstallBuilder::kPauseLoad, SampleInstallBuilder::kLoadListControl));
   FramesUntil([&] { return Game().GetState() == ZOR_APP_STATE_IN_GAME; }, 30);
   ASSERT_EQ(Game().GetState(), ZOR_APP_STATE_IN_GAME);
+}
+
+void WholeGameTest::DragSlider(const char* name, std::int32_t state) {
+  auto* slider = dynamic_cast<Gui::HorizSlider*>(TheGui().FindControl(name));
+  ASSERT_NE(slider, nullptr) << name;
+  const float half = static_cast<float>(slider->GetKnob().GetWidth()) / 2.0f;
+  const float y = slider->GetSize().y / 2.0f;
+  ASSERT_TRUE(run->MoveMouseOntoControl(*slider, slider->GetKnobOffset() + half, y)) << name;
+  run->SetMouseButton(0, true);
+  ASSERT_TRUE(run->Frames(1));
+  ASSERT_TRUE(run->MoveMouseOntoControl(*slider, static_cast<float>(state) * slider->GetStep() + half, y));
+  ASSERT_TRUE(run->Frames(1));
+  run->SetMouseButton(0, false);
+  ASSERT_TRUE(run->Frames(1));
+  ASSERT_EQ(slider->GetState(), state) << name;
 }
 
 void WholeGameGlTest::SetUp() {

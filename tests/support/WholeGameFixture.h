@@ -72,6 +72,10 @@ class WholeGameTest : public ::testing::Test {
   /// The player loads the latest save from the pause menu: in play again on
   /// return.
   void LoadFromThePauseMenu();
+  /// The player drags the knob of the menus' slider `name` from where it
+  /// stands to state `state`: pressed on the knob's middle, moved along the
+  /// track a step for each state, let go.
+  void DragSlider(const char* name, std::int32_t state);
   /// Where the set's camera shows the crate's card (its middle), a place
   /// beside it off the floor, and the floor near (3.1, 0, 5), in pixels of
   /// the window's client area.
