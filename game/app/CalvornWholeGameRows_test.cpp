@@ -81,34 +81,6 @@ class CalvornWholeGameRowsTest : public WholeGameTest {
   CalvornWholeGameRowsTest& operator=(const CalvornWholeGameRowsTest&) = delete;
 
   Gui::EventManager& Events() { return Game().GetGui()->GetEventManager(); }
-
-  // The key the player presses to move the chapter's script on.
-  static constexpr platform::Scancode kStepKey = platform::hid::kK;
-  // Starts at the sample's set, the chapter's script calling `rows` in turn
-  // as the player presses a key, and runs `count` frames; the text of any
-  // fatal report.
-  std::string StartWithRows(const std::vector<SampleInstallBuilder::ScriptedRow>& rows, int count) {
-    sample.CallRowsOnKeys(rows);
-    return StartAndRun(count);
-  }
-  static std::int32_t Global(const char* name) {
-    return XQLogicObject::GetStateVars()->GetInteger("global", name);
-  }
-  static std::int32_t RowsDone() { return Global(SampleInstallBuilder::kRowsDoneVariable); }
-  // The player holds the key down until the chapter's script has taken it
-  // (a logic step may pass a frame by), then lets it go for a frame: the
-  // script calls its next row. 1 when the row was done, 0 while the script
-  // waits in it (or did not take the key).
-  int NextRow() {
-    const std::int32_t step = Global(SampleInstallBuilder::kRowStepVariable);
-    const std::int32_t before = RowsDone();
-    run->SetKey(kStepKey, true);
-    for (int pass = 0; pass < 10 && Global(SampleInstallBuilder::kRowStepVariable) == step; ++pass)
-      EXPECT_TRUE(run->Frames(1));
-    run->SetKey(kStepKey, false);
-    EXPECT_TRUE(run->Frames(1));
-    return RowsDone() > before ? 1 : 0;
-  }
 };
 
 TEST_F(CalvornWholeGameRowsTest, AFadeDarkensTheScreenOverItsTimeAndTheAmbientLightFollows) {

@@ -14,6 +14,8 @@
 #include "tests/support/GlTestDevice.h"
 #include "tests/support/SettingsTextWriter.h"
 #include "tests/support/ThrowingFatalReporter.h"
+#include "xq/logic/XQLogicObject.h"
+#include "xq/logic/XQStateVariables.h"
 
 std::string WholeGameStartAtTheSet() {
   return "-startat=" + SampleInstallBuilder::StartAt() + " -audio=off -window";
@@ -139,6 +141,27 @@ void WholeGameTest::LoadFromThePauseMenu() {
       ChooseFirstRow(SampleInstallBuilder::kPauseLoad, SampleInstallBuilder::kLoadListControl));
   FramesUntil([&] { return Game().GetState() == ZOR_APP_STATE_IN_GAME; }, 30);
   ASSERT_EQ(Game().GetState(), ZOR_APP_STATE_IN_GAME);
+}
+
+std::string WholeGameTest::StartWithRows(const std::vector<SampleInstallBuilder::ScriptedRow>& rows,
+                                         int count) {
+  sample.CallRowsOnKeys(rows);
+  return StartAndRun(count);
+}
+
+std::int32_t WholeGameTest::Global(const char* name) {
+  return XQLogicObject::GetStateVars()->GetInteger("global", name);
+}
+
+int WholeGameTest::NextRow() {
+  const std::int32_t step = Global(SampleInstallBuilder::kRowStepVariable);
+  const std::int32_t before = RowsDone();
+  run->SetKey(kStepKey, true);
+  for (int pass = 0; pass < 10 && Global(SampleInstallBuilder::kRowStepVariable) == step; ++pass)
+    EXPECT_TRUE(run->Frames(1));
+  run->SetKey(kStepKey, false);
+  EXPECT_TRUE(run->Frames(1));
+  return RowsDone() > before ? 1 : 0;
 }
 
 void WholeGameTest::DragSlider(const char* name, std::int32_t state) {

@@ -11,7 +11,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "platform/HidUsages.h"
 #include "platform/Platform.h"
 #include "platform/Rect.h"
 #include "tests/support/ClockedPlatform.h"
@@ -91,6 +93,21 @@ class WholeGameTest : public ::testing::Test {
   /// With the action menu open, the player clicks its row `index` where
   /// the menu draws its icon.
   void ClickActionMenuRow(std::uint32_t index);
+  /// With the sample's `CallRowsOnKeys`: the key the player presses to move
+  /// the chapter's script on; starts at the sample's set with the script
+  /// calling `rows` and runs `count` frames (the text of any fatal report).
+  static constexpr platform::Scancode kStepKey = platform::hid::kK;
+  std::string StartWithRows(const std::vector<SampleInstallBuilder::ScriptedRow>& rows, int count);
+  /// A global integer variable of the game's scripts.
+  static std::int32_t Global(const char* name);
+  /// The steps the script has done, and the result of the last row done.
+  static std::int32_t RowsDone() { return Global(SampleInstallBuilder::kRowsDoneVariable); }
+  static std::int32_t RowResult() { return Global(SampleInstallBuilder::kRowResultVariable); }
+  /// The player holds the key down until the chapter's script has taken it
+  /// (a logic step may pass a frame by), then lets it go for a frame: the
+  /// script calls its next row. 1 when the row was done, 0 while the script
+  /// waits in it (or did not take the key).
+  int NextRow();
   bool IsStarted() const { return run && run->IsStarted(); }
   ZORApplicationPC& Game() { return run->Game(); }
   Gui::Gui& TheGui();
