@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -252,12 +253,12 @@ TEST_F(CalvornWholeGameFrontEndTest,
   ASSERT_EQ(state(FE_SOUND_MENU_HOVER, 1), made);
   ASSERT_EQ(state(FE_SOUND_MENU_SELECT, 0), made);
   ASSERT_EQ(sounds.GetBank(FE_SOUND_MENU_HOVER).next, 0);
-  // The GUI's hover sound plays the hover sound's first instance; a press
-  // plays the select sound; the next hover takes the hover sound's next
-  // instance; a screen's sound by name plays that sound.
-  Gui::GuiSoundCallback& callback = *TheGui().GetSoundCallback();
+  // The mouse onto a button of the pause menu: the GUI's hover sound plays
+  // the hover sound's first instance. A press plays the select sound; the
+  // next button hovered takes the hover sound's next instance; a button
+  // that names its press sound plays that sound.
   ASSERT_EQ(QyFatalTextOf([&] {
-              callback.PlayHoverSound();
+              ASSERT_TRUE(run->MoveMouseOntoControl(SampleInstallBuilder::kPauseSave));
               ASSERT_TRUE(run->Frames(2));
             }),
             "")
@@ -268,9 +269,8 @@ TEST_F(CalvornWholeGameFrontEndTest,
   EXPECT_EQ(sounds.GetBank(FE_SOUND_MENU_HOVER).next, 1);
   ASSERT_EQ(state(FE_SOUND_MENU_BACK, 0), made);
   ASSERT_EQ(QyFatalTextOf([&] {
-              callback.PlayPressSound();
-              callback.PlayHoverSound();
-              callback.PlaySound(Gui::GString<char>("menu_back:0"));
+              ASSERT_TRUE(run->Click());
+              ASSERT_TRUE(run->ClickControl(SampleInstallBuilder::kPauseExtras));
               ASSERT_TRUE(run->Frames(2));
             }),
             "")
@@ -383,13 +383,24 @@ TEST_F(CalvornWholeGameFrontEndTest, AGameSavedFromThePauseMenuIsListedAndLoadsB
     files += entry.is_regular_file() ? 1 : 0;
   EXPECT_EQ(files, 1u);
 
-  // Moved on, then the saved game chosen on the load page restores its
-  // place half a second later, back in play.
-  XQMatrix4 moved = player->GetLocalTransform();
-  moved.pos = XQVector3(6.0f, 0.0f, 6.0f);
-  player->SetLocalTransform(moved, 0);
+  // Back in play, the player walks across the floor; then the saved game
+  // chosen on the load page restores its place half a second later, back in
+  // play.
+  ASSERT_EQ(QyFatalTextOf([&] {
+              ASSERT_TRUE(run->ClickControl(SampleInstallBuilder::kPauseResume));
+              FramesUntil([&] { return Game().GetState() == ZOR_APP_STATE_IN_GAME; }, 30);
+              FramesUntil([&] { return Game().GetInputLockCountdown() == 0.0f; }, 120);
+              MouseToPixel(kOnTheFloor);
+              ASSERT_TRUE(run->Click());
+              ASSERT_TRUE(run->Frames(150));
+            }),
+            "")
+      << desktop.debugText();
+  const XQVector3 walked = Game().GetPlayerObject()->GetLocalTransform().pos;
+  ASSERT_GT(std::hypot(walked.x - saved.x, walked.z - saved.z), 1.0f) << "the player walked";
   bool playing = false;
   ASSERT_EQ(QyFatalTextOf([&] {
+              Pause();
               ChooseFirstRow(SampleInstallBuilder::kPauseLoad, SampleInstallBuilder::kLoadListControl);
               ASSERT_TRUE(run->Frames(3));
               EXPECT_EQ(Game().GetState(), ZOR_APP_STATE_FRONT_END);

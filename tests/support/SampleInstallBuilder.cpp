@@ -763,10 +763,10 @@ void SampleInstallBuilder::AddFrontEndLayers(ScreenFileWriter& screen) const {
   screen.OpenLayer(kPauseLayer).Leaf("LayerVisible", "0");
   for (const auto& [button, y] :
        {std::pair{kPauseSave, 300}, std::pair{kPauseLoad, 340}, std::pair{kPauseOptions, 380},
-        std::pair{kPauseResume, 420}, std::pair{kPauseQuitToMain, 460}, std::pair{kPauseQuit, 500},
-        std::pair{kPauseExtras, 540}}) {
+        std::pair{kPauseResume, 420}, std::pair{kPauseQuitToMain, 460}, std::pair{kPauseQuit, 500}}) {
     screen.OpenControl(button, "Button", 750, y, 200, 24).Values("Fonts", {kGuiFont}).Close();
   }
+  AddPauseExtrasButton(screen);
   screen.Close();
   // The extras page's level select: a list of the level file's levels.
   screen.OpenLayer(kExtrasLayer).Leaf("LayerVisible", "0");

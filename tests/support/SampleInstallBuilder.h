@@ -263,8 +263,10 @@ class SampleInstallBuilder {
   static constexpr const char* kOptionsModeSlider = "FE_Options_ModeSlider";
   static constexpr const char* kOptionsLanguageSlider = "FE_Options_LanguageSlider";
   static constexpr int kOptionsSliderWidth = 320;
-  /// The pause menu's "Extras" button, which shows the extras page.
+  /// The pause menu's "Extras" button, which shows the extras page; its
+  /// press plays the menus' sound `kPauseExtrasPressSound` (by name).
   static constexpr const char* kPauseExtras = "FE_Pause_Extras";
+  static constexpr const char* kPauseExtrasPressSound = "menu_back:0";
   static constexpr const char* kPauseOptions = "FE_Pause_Options";
   /// The menus' sounds, in the sound callback's order: the workspace
   /// defines each on a short wave file and makes its runtime node
@@ -489,9 +491,10 @@ class SampleInstallBuilder {
   void AddFrontEndTitleAndOptions(ScreenFileWriter& screen) const;
   void AddFrontEndTitleEvents(ScreenFileWriter& screen) const;
   void AddFrontEndTitleImages();
-  // The options page's sliders and their event links, and the links of the
-  // pause menu's "Extras" button.
+  // The options page's sliders and their event links, the pause menu's
+  // "Extras" button and its link.
   static void AddOptionsSliders(ScreenFileWriter& screen);
+  static void AddPauseExtrasButton(ScreenFileWriter& screen);
   static void AddOptionsSliderEvents(ScreenFileWriter& screen);
   // The PDA's layers in the screen file and its lists' event links.
   static void AddPdaLayers(ScreenFileWriter& screen);

@@ -1,7 +1,6 @@
 // The sample front end's controls a player needs to reach the rest of the
 // options and the extras: a slider for the display mode and one for the
-// language on the options page, and the links of the pause menu's "Extras"
-// button.
+// language on the options page, and the pause menu's "Extras" button.
 
 #include <string>
 #include <tuple>
@@ -18,6 +17,16 @@ void SampleInstallBuilder::AddOptionsSliders(ScreenFileWriter& screen) {
         .Values("Data", {kGuiPanelImage});
     screen.Open("ValueIn").Link("NumStates", states).Close().Close();
   }
+}
+
+void SampleInstallBuilder::AddPauseExtrasButton(ScreenFileWriter& screen) {
+  // Below the pause menu's other buttons; its press sounds the menus' "back"
+  // sound rather than their select sound.
+  screen.OpenControl(kPauseExtras, "Button", 750, 540, 200, 24).Values("Fonts", {kGuiFont});
+  screen.Open("ValueIn")
+      .Link("SSelOverride", std::string("\"SC(") + kPauseExtrasPressSound + ")\"")
+      .Close()
+      .Close();
 }
 
 void SampleInstallBuilder::AddOptionsSliderEvents(ScreenFileWriter& screen) {
