@@ -20,7 +20,7 @@
 
 #include "bench/BenchCheck.h"
 #include "engine/core/QyDefNode.h"
-#include "engine/render/QyResTexture.h"
+#include "engine/draw/QyResTexture.h"
 #include "engine/scene/CTextureRenderer.h"
 #include "engine/scene/SgNodeJovFaceAnimator.h"
 #include "platform/MovieDecoder.h"

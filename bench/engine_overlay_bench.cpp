@@ -10,9 +10,9 @@
 #include "bench/BenchCheck.h"
 #include "engine/common/QyVector3.h"
 #include "engine/core/QyNodePtr.h"
+#include "engine/draw/QyDefMaterialNode.h"
 #include "engine/overlay/QyRosFont.h"
 #include "engine/overlay/QyRosTextRenderer.h"
-#include "engine/render/QyDefMaterialNode.h"
 #include "engine/render/QyPrimManager.h"
 #include "engine/render/QyWindowManager.h"
 

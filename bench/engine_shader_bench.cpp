@@ -16,12 +16,12 @@
 #include <vector>
 
 #include "bench/BenchCheck.h"
-#include "engine/render/QyDefMaterialNode.h"
-#include "engine/render/QyDeferredSection.h"
-#include "engine/render/QyDeviceState.h"
-#include "engine/render/QyShader.h"
-#include "engine/render/QyShaderGenerators.h"
-#include "engine/render/QyShaderManager.h"
+#include "engine/draw/QyDefMaterialNode.h"
+#include "engine/draw/QyDeferredSection.h"
+#include "engine/draw/QyDeviceState.h"
+#include "engine/draw/QyShader.h"
+#include "engine/draw/QyShaderGenerators.h"
+#include "engine/draw/QyShaderManager.h"
 #include "platform/shader/ShaderConverter.h"
 #include "tests/support/TestPlatform.h"
 

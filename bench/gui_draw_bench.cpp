@@ -22,7 +22,7 @@
 
 #include "bench/BenchCheck.h"
 #include "engine/common/QyFloatToInt.h"
-#include "engine/render/QyDefMaterialNode.h"
+#include "engine/draw/QyDefMaterialNode.h"
 #include "gui/DataManager.h"
 #include "gui/GlyphList.h"
 #include "gui/Gui.h"

@@ -10,9 +10,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/render/QyDefMaterialHeader.h"
-#include "engine/render/QyDefMaterialNode.h"
-#include "engine/render/QyDeferredSection.h"
+#include "engine/draw/QyDefMaterialHeader.h"
+#include "engine/draw/QyDefMaterialNode.h"
+#include "engine/draw/QyDeferredSection.h"
 #include "fuzz/support/FuzzCheck.h"
 #include "fuzz/support/FuzzReporter.h"
 #include "fuzz/support/FuzzSeeds.h"

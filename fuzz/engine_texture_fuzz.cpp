@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "engine/core/QyNodePtr.h"
-#include "engine/render/QyDeviceState.h"
-#include "engine/render/QyResTexture.h"
+#include "engine/draw/QyDeviceState.h"
+#include "engine/draw/QyResTexture.h"
 #include "fuzz/support/FuzzGpuDevice.h"
 #include "fuzz/support/FuzzReporter.h"
 #include "fuzz/support/FuzzSeeds.h"

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/QyDefTextureNode.h"
-#include "engine/render/QyResTextureBase.h"
+#include "engine/draw/QyDefTextureNode.h"
+#include "engine/draw/QyResTextureBase.h"
+#include "engine/draw/QyTextureManagerBase.h"
 #include "engine/render/QySgWindowNode.h"
-#include "engine/render/QyTextureManagerBase.h"
 #include "engine/render/QyWindowManager.h"
 #include "engine/scene/QyCameraManager.h"
 #include "engine/scene/QySceneGraphManager.h"

@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/render/QyResTextureBase.h"
+#include "engine/draw/QyResTextureBase.h"
+#include "engine/draw/QyTextureManagerBase.h"
 #include "engine/render/QySgWindowNode.h"
-#include "engine/render/QyTextureManagerBase.h"
 #include "engine/render/QyWindowManager.h"
 #include "gui/CoordSystem.h"
 #include "gui/Gui.h"

@@ -3,14 +3,14 @@
 #include <typeinfo>
 
 #include "engine/core/QyResNode.h"
+#include "engine/draw/QyDefMaterialNode.h"
+#include "engine/draw/QyDefTextureNode.h"
+#include "engine/draw/QyMaterialManagerBase.h"
+#include "engine/draw/QyResTexture.h"
+#include "engine/draw/QyResTextureBase.h"
+#include "engine/draw/QyTextureManagerBase.h"
 #include "engine/render/QyDebugManager.h"
-#include "engine/render/QyDefMaterialNode.h"
-#include "engine/render/QyDefTextureNode.h"
-#include "engine/render/QyMaterialManagerBase.h"
 #include "engine/render/QyPrimManager.h"
-#include "engine/render/QyResTexture.h"
-#include "engine/render/QyResTextureBase.h"
-#include "engine/render/QyTextureManagerBase.h"
 #include "xq/graphics/XQTextureQy.h"
 
 namespace Gui {

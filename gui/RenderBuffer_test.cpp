@@ -6,7 +6,7 @@
 #include <limits>
 #include <vector>
 
-#include "engine/render/QyDefMaterialNode.h"
+#include "engine/draw/QyDefMaterialNode.h"
 #include "tests/support/GuiDrawWorld.h"
 #include "tests/support/GuiTextureWorld.h"
 

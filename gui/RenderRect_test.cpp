@@ -6,10 +6,10 @@
 #include <memory>
 #include <vector>
 
-#include "engine/render/QyDefMaterialNode.h"
-#include "engine/render/QyDefRenderTargetTextureNode.h"
-#include "engine/render/QyDefTextureNode.h"
-#include "engine/render/QyResTexture.h"
+#include "engine/draw/QyDefMaterialNode.h"
+#include "engine/draw/QyDefRenderTargetTextureNode.h"
+#include "engine/draw/QyDefTextureNode.h"
+#include "engine/draw/QyResTexture.h"
 #include "gui/AnimatedTexture.h"
 #include "gui/Gui.h"
 #include "gui/Layer.h"

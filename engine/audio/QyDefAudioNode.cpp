@@ -7,9 +7,9 @@
 #include "engine/audio/QySgAudioNode.h"
 #include "engine/core/QyAttributeList.h"
 #include "engine/core/QyClassDesc.h"
+#include "engine/core/QyDebugDraw.h"
 #include "engine/core/QyDebugTextTarget.h"
 #include "engine/core/QyMessage.h"
-#include "engine/render/QyDebugManager.h"
 
 QyDefAudioNode::QyDefAudioNode() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
@@ -127,7 +127,7 @@ void QyDefAudioNode::SetAudioFilename(const char* name) {
 }
 
 void QyAudioDebugFigures(const QyMatrix44& matrix, float minRadius, float maxRadius) {
-  QyDebugManager* debug = QyDebugManager::Find();
+  QyDebugDraw* debug = QyDebugDraw::Find();
   if (!debug) return;
   const QyVector3 at{matrix.m[3][0], matrix.m[3][1], matrix.m[3][2]};
   debug->DrawAxes(matrix, 0.2f, 0, QyRGBA{});

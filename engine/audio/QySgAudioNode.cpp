@@ -13,8 +13,8 @@
 #include "engine/common/QyRand.h"
 #include "engine/core/QyAttributeList.h"
 #include "engine/core/QyClassDesc.h"
+#include "engine/core/QyDebugDraw.h"
 #include "engine/core/QyDebugTextTarget.h"
-#include "engine/render/QyDebugManager.h"
 
 namespace {
 
@@ -642,7 +642,7 @@ void QySgAudioNode::DebugRender() {
     target->DrawText3D(0xFFFFFFFFu, at, 0, text.c_str());
   }
   QyAudioDebugFigures(GetWorldMatrix(), m_State.m_fCurrentMinDist, m_State.m_fCurrentMaxDist);
-  if (QyDebugManager* debug = QyDebugManager::Find()) {
+  if (QyDebugDraw* debug = QyDebugDraw::Find()) {
     debug->DrawMeridianSphere(DebugMarkerColour(), at, 0.25f, 4, 8);
   }
 }

@@ -7,10 +7,10 @@
 #include "engine/core/QyAttributeList.h"
 #include "engine/core/QyClassDesc.h"
 #include "engine/core/QyClockManager.h"
+#include "engine/core/QyDebugDraw.h"
 #include "engine/core/QyDebugTextTarget.h"
 #include "engine/core/QyDefNode.h"
 #include "engine/core/QyFrameState.h"
-#include "engine/render/QyDebugManager.h"
 
 namespace {
 
@@ -254,7 +254,7 @@ void QySgTransformNode::DebugRender() {
                   static_cast<double>(position.z));
     overlay->DrawText3D(kDebugLabelColour, position, 0, label);
   }
-  if (QyDebugManager* debug = QyDebugManager::Find()) {
+  if (QyDebugDraw* debug = QyDebugDraw::Find()) {
     debug->DrawAxes(GetWorldMatrix(), kDebugAxisLength, 1, QyRGBA(0));
   }
   if (QyDefNode* definition = GetDefinition()) {

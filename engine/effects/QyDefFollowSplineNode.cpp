@@ -9,10 +9,10 @@
 #include "engine/core/QyChunkHeaderBase.h"
 #include "engine/core/QyClassDesc.h"
 #include "engine/core/QySgTransformNode.h"
+#include "engine/draw/QyDefMaterialNode.h"
+#include "engine/draw/QyMaterialManagerBase.h"
 #include "engine/effects/QySfxManager.h"
 #include "engine/effects/QySgFollowSplineNode.h"
-#include "engine/render/QyDefMaterialNode.h"
-#include "engine/render/QyMaterialManagerBase.h"
 
 QyDefFollowSplineNode::QyDefFollowSplineNode() {
   SetClassIdentity(StaticClassDesc()->GetClassId());

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "engine/common/QyfRGBA.h"
-#include "engine/render/QyDefRenderNode.h"
+#include "engine/draw/QyDefRenderNode.h"
 
 /// The colour, radius and pinch of an arc cylinder; its first child
 /// definition is the material.

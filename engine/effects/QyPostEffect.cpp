@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/common/QyFloatToInt.h"
+#include "engine/draw/QyMaterialManagerBase.h"
 #include "engine/render/QyBlitManagerBase.h"
-#include "engine/render/QyMaterialManagerBase.h"
 #include "engine/render/QyPrimManager.h"
 #include "engine/render/QySgWindowBaseNode.h"
 #include "engine/render/QyWindowManager.h"

@@ -7,8 +7,8 @@
 
 #include "engine/core/QyDefNode.h"
 #include "engine/core/QyNodePtr.h"
-#include "engine/render/QyDefMaterialNode.h"
-#include "engine/render/QyDeferredSection.h"
+#include "engine/draw/QyDefMaterialNode.h"
+#include "engine/draw/QyDeferredSection.h"
 
 class QyNodeBase;
 class QySgWindowBaseNode;

@@ -1,7 +1,7 @@
 #pragma once
 // The engine's post-process manager object.
 
-#include "engine/effects/QyPostProcessManagerBase.h"
+#include "engine/draw/QyPostProcessManagerBase.h"
 
 /// The static post-process manager object, made by the engine's bootstrap.
 /// Its class has no registration. Its Init names it "QyPostProcessManager".

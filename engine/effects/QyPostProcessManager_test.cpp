@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "engine/render/QyDefRenderTargetTextureNode.h"
-#include "engine/render/QyResTextureBase.h"
-#include "engine/render/QyTextureManagerBase.h"
+#include "engine/draw/QyDefRenderTargetTextureNode.h"
+#include "engine/draw/QyResTextureBase.h"
+#include "engine/draw/QyTextureManagerBase.h"
 #include "tests/support/EffectsWorld.h"
 #include "tests/support/ThrowingFatalReporter.h"
 

@@ -7,6 +7,10 @@
 #include "engine/core/QyAttributeList.h"
 #include "engine/core/QyClassDesc.h"
 #include "engine/core/QyEditorMenu.h"
+#include "engine/draw/QyDefMaterialNode.h"
+#include "engine/draw/QyMaterialManagerBase.h"
+#include "engine/draw/QyResTextureBase.h"
+#include "engine/draw/QyTextureManagerBase.h"
 #include "engine/effects/QyDefBloom.h"
 #include "engine/effects/QyDefBloomFilter.h"
 #include "engine/effects/QyDefFilter.h"
@@ -37,10 +41,6 @@
 #include "engine/effects/QySgSfxScreenFlash.h"
 #include "engine/effects/QySgSfxSplineLightningNode.h"
 #include "engine/effects/QySgSfxTV.h"
-#include "engine/render/QyDefMaterialNode.h"
-#include "engine/render/QyMaterialManagerBase.h"
-#include "engine/render/QyResTextureBase.h"
-#include "engine/render/QyTextureManagerBase.h"
 
 QySfxManager* QySfxManager::ms_pInstance = nullptr;
 

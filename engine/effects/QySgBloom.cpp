@@ -3,12 +3,12 @@
 #include "engine/common/QyVector3.h"
 #include "engine/core/QyAttributeList.h"
 #include "engine/core/QyClassDesc.h"
+#include "engine/draw/QyDefMaterialNode.h"
+#include "engine/draw/QyDefRenderTargetTextureNode.h"
+#include "engine/draw/QyPostProcessManagerBase.h"
 #include "engine/effects/QyPostEffect.h"
-#include "engine/effects/QyPostProcessManagerBase.h"
 #include "engine/effects/QySfxManager.h"
 #include "engine/render/QyBlitManager.h"
-#include "engine/render/QyDefMaterialNode.h"
-#include "engine/render/QyDefRenderTargetTextureNode.h"
 #include "engine/render/QySgWindowBaseNode.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "engine/common/QyArray.h"
 #include "engine/common/QyRGBA.h"
 #include "engine/core/QySgNode.h"
-#include "engine/render/QyDeferredSection.h"
+#include "engine/draw/QyDeferredSection.h"
 
 /// One tap of a bloom grid: its offset in tap units.
 struct QyBloomTap {

@@ -3,13 +3,13 @@
 #include "engine/common/QyVector3.h"
 #include "engine/core/QyAttributeList.h"
 #include "engine/core/QyClassDesc.h"
+#include "engine/draw/QyDefMaterialNode.h"
+#include "engine/draw/QyDeviceState.h"
+#include "engine/draw/QyMaterialManagerBase.h"
+#include "engine/draw/QyPostProcessManagerBase.h"
 #include "engine/effects/QyPostEffect.h"
-#include "engine/effects/QyPostProcessManagerBase.h"
 #include "engine/effects/QySfxManager.h"
 #include "engine/render/QyBlitManager.h"
-#include "engine/render/QyDefMaterialNode.h"
-#include "engine/render/QyDeviceState.h"
-#include "engine/render/QyMaterialManagerBase.h"
 #include "engine/render/QySgWindowBaseNode.h"
 
 QySgBloomFilter::QySgBloomFilter() {

@@ -4,7 +4,7 @@
 #include "engine/common/QyVector4.h"
 #include "engine/core/QyNodePtr.h"
 #include "engine/core/QySgNode.h"
-#include "engine/render/QyDeferredSection.h"
+#include "engine/draw/QyDeferredSection.h"
 
 /// Writes the bloom mask into the alpha channel of the frame (bucket 7): the
 /// frame is copied and drawn back over itself through a shader that writes

@@ -8,9 +8,9 @@
 #include <cstdint>
 
 #include "engine/core/QyNodePtr.h"
+#include "engine/draw/QyDeviceState.h"
 #include "engine/effects/QySfxManager.h"
 #include "engine/effects/QySgBloom.h"
-#include "engine/render/QyDeviceState.h"
 #include "engine/render/QySgWindowBaseNode.h"
 #include "tests/support/EffectsGlFixture.h"
 

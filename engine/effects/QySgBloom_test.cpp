@@ -7,17 +7,17 @@
 #include <map>
 #include <vector>
 
+#include "engine/draw/QyDefMaterialNode.h"
+#include "engine/draw/QyDefRenderTargetTextureNode.h"
+#include "engine/draw/QyPostProcessManagerBase.h"
+#include "engine/draw/QyResTextureBase.h"
+#include "engine/draw/QyTextureManagerBase.h"
 #include "engine/effects/QyDefBloom.h"
 #include "engine/effects/QyDefBloomFilter.h"
-#include "engine/effects/QyPostProcessManagerBase.h"
 #include "engine/effects/QySfxManager.h"
 #include "engine/effects/QySgBloomFilter.h"
 #include "engine/render/QyBlitManager.h"
-#include "engine/render/QyDefMaterialNode.h"
-#include "engine/render/QyDefRenderTargetTextureNode.h"
-#include "engine/render/QyResTextureBase.h"
 #include "engine/render/QySgWindowBaseNode.h"
-#include "engine/render/QyTextureManagerBase.h"
 #include "engine/render/QyWindowManager.h"
 #include "tests/support/EffectsWorld.h"
 #include "tests/support/ThrowingFatalReporter.h"

@@ -2,7 +2,7 @@
 // The depth clear node.
 
 #include "engine/core/QySgNode.h"
-#include "engine/render/QyDeferredSection.h"
+#include "engine/draw/QyDeferredSection.h"
 
 /// Clears the depth buffer when render bucket 8 of the current window is
 /// drawn, so that what is drawn after that point is not hidden by the

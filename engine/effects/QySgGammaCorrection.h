@@ -5,7 +5,7 @@
 
 #include "engine/core/QyNodePtr.h"
 #include "engine/core/QySgNode.h"
-#include "engine/render/QyDeferredSection.h"
+#include "engine/draw/QyDeferredSection.h"
 #include "platform/GpuDevice.h"
 
 /// Adaptive gamma (full screen only): measures the brightness of the frame

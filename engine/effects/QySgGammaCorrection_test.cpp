@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "engine/core/QyFrameState.h"
-#include "engine/effects/QyPostProcessManagerBase.h"
+#include "engine/draw/QyDefMaterialNode.h"
+#include "engine/draw/QyDefRenderTargetTextureNode.h"
+#include "engine/draw/QyPostProcessManagerBase.h"
 #include "engine/effects/QySfxManager.h"
 #include "engine/effects/QySgThumbnail.h"
-#include "engine/render/QyDefMaterialNode.h"
-#include "engine/render/QyDefRenderTargetTextureNode.h"
 #include "engine/render/QySgWindowBaseNode.h"
 #include "tests/support/EffectsWorld.h"
 #include "tests/support/RecordingDebugManager.h"

@@ -6,15 +6,15 @@
 
 #include "engine/common/QyRand.h"
 #include "engine/core/QyClassDesc.h"
+#include "engine/draw/QySgRenderNode.h"
 #include "engine/effects/QyPostEffect.h"
 #include "engine/effects/QySfxManager.h"
 #include "engine/particles/QyParticleManager.h"
 #include "engine/particles/QySgParticleForceBase.h"
 #include "engine/render/QyDebugManager.h"
-#include "engine/render/QySgRenderNode.h"
+#include "engine/render/QyEntityManager.h"
 #include "engine/scene/QyAreaManager.h"
 #include "engine/scene/QyCameraManager.h"
-#include "engine/scene/QyEntityManager.h"
 #include "engine/scene/QySgCameraNode.h"
 
 namespace {

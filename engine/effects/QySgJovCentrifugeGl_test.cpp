@@ -11,9 +11,9 @@
 
 #include "engine/core/QyFrameState.h"
 #include "engine/core/QyNodePtr.h"
+#include "engine/draw/QySgRenderNode.h"
 #include "engine/effects/QySgJovCentrifuge.h"
-#include "engine/render/QySgRenderNode.h"
-#include "engine/scene/QyEntityManager.h"
+#include "engine/render/QyEntityManager.h"
 #include "tests/support/EffectsGlFixture.h"
 
 namespace {

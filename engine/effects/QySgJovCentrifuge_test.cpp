@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "engine/core/QyFrameState.h"
+#include "engine/draw/QySgRenderNode.h"
 #include "engine/effects/QySfxManager.h"
 #include "engine/particles/QyParticleManager.h"
 #include "engine/particles/QySgParticleForcePointNode.h"
+#include "engine/render/QyEntityManager.h"
 #include "engine/render/QyPrimManager.h"
-#include "engine/render/QySgRenderNode.h"
 #include "engine/scene/QyAreaManager.h"
 #include "engine/scene/QyCameraManager.h"
-#include "engine/scene/QyEntityManager.h"
 #include "engine/scene/QySgCameraNode.h"
 #include "tests/support/EffectsWorld.h"
 #include "tests/support/ThrowingFatalReporter.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "engine/core/QySgNode.h"
-#include "engine/render/QyDeferredSection.h"
+#include "engine/draw/QyDeferredSection.h"
 
 /// Blurs the whole frame (bucket 9) in one of three ways, by "BlurType": 0
 /// feedback (the previous blurred frame laid over the current one, offset by

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
+#include "engine/draw/QyDeviceState.h"
+#include "engine/draw/QyResTexture.h"
 #include "engine/effects/QySgMotionBlur.h"
-#include "engine/render/QyDeviceState.h"
-#include "engine/render/QyResTexture.h"
 #include "platform/gl/GlGpuDevice.h"
 #include "tests/support/EffectsGlFixture.h"
 

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "engine/core/QyFrameState.h"
+#include "engine/draw/QyResTexture.h"
 #include "engine/effects/QyDefMotionBlur.h"
 #include "engine/effects/QySfxManager.h"
 #include "engine/render/QyBlitManager.h"
-#include "engine/render/QyResTexture.h"
 #include "engine/render/QySgWindowBaseNode.h"
 #include "tests/support/EffectsWorld.h"
 #include "tests/support/ThrowingFatalReporter.h"

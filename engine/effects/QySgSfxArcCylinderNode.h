@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/common/QyVector3.h"
-#include "engine/render/QySgRenderNode.h"
+#include "engine/draw/QySgRenderNode.h"
 
 class QyDefSfxArcCylinderNode;
 

@@ -6,10 +6,10 @@
 #include "engine/core/QyAttributeList.h"
 #include "engine/core/QyClassDesc.h"
 #include "engine/core/QyScenePause.h"
+#include "engine/draw/QyDefMaterialNode.h"
+#include "engine/draw/QyPostProcessManagerBase.h"
 #include "engine/effects/QyPostEffect.h"
-#include "engine/effects/QyPostProcessManagerBase.h"
 #include "engine/effects/QySfxManager.h"
-#include "engine/render/QyDefMaterialNode.h"
 #include "engine/render/QyPrimManager.h"
 
 QySgSfxHeatHaze::QySgSfxHeatHaze() {

@@ -8,10 +8,10 @@
 
 #include "engine/core/QyFrameState.h"
 #include "engine/core/QyScenePause.h"
+#include "engine/draw/QyMaterialManagerBase.h"
 #include "engine/effects/QyDefSfxSplineLightningNode.h"
 #include "engine/effects/QyEffectsTestHelpers.h"
 #include "engine/effects/QySfxManager.h"
-#include "engine/render/QyMaterialManagerBase.h"
 #include "engine/render/QyPrimManager.h"
 #include "tests/support/EffectsWorld.h"
 #include "tests/support/ParticleDefBlocks.h"

@@ -5,12 +5,12 @@
 
 #include "engine/core/QyClassDesc.h"
 #include "engine/core/QyScenePause.h"
+#include "engine/draw/QyDefMaterialNode.h"
+#include "engine/draw/QyMaterialManagerBase.h"
+#include "engine/draw/QyPostProcessManagerBase.h"
 #include "engine/effects/QyDefSfxTV.h"
 #include "engine/effects/QyPostEffect.h"
-#include "engine/effects/QyPostProcessManagerBase.h"
 #include "engine/effects/QySfxManager.h"
-#include "engine/render/QyDefMaterialNode.h"
-#include "engine/render/QyMaterialManagerBase.h"
 #include "engine/render/QyPrimManager.h"
 
 namespace {

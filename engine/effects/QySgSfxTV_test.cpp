@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "engine/core/QyFrameState.h"
+#include "engine/draw/QyDefMaterialNode.h"
+#include "engine/draw/QyMaterialManagerBase.h"
+#include "engine/draw/QyPostProcessManagerBase.h"
 #include "engine/effects/QyDefSfxHeatHaze.h"
 #include "engine/effects/QyDefSfxTV.h"
-#include "engine/effects/QyPostProcessManagerBase.h"
 #include "engine/effects/QySgSfxHeatHaze.h"
-#include "engine/render/QyDefMaterialNode.h"
-#include "engine/render/QyMaterialManagerBase.h"
 #include "engine/render/QyPrimManager.h"
 #include "tests/support/EffectsWorld.h"
 #include "tests/support/StoredBlockWriter.h"

@@ -1,12 +1,12 @@
 #include "engine/effects/QySgThumbnail.h"
 
 #include "engine/core/QyClassDesc.h"
+#include "engine/draw/QyPostProcessManagerBase.h"
+#include "engine/draw/QyResTextureBase.h"
+#include "engine/draw/QyTextureManagerBase.h"
 #include "engine/effects/QyPostEffect.h"
-#include "engine/effects/QyPostProcessManagerBase.h"
 #include "engine/effects/QySfxManager.h"
 #include "engine/render/QyBlitManager.h"
-#include "engine/render/QyResTextureBase.h"
-#include "engine/render/QyTextureManagerBase.h"
 
 QySgThumbnail::QySgThumbnail() {
   SetClassIdentity(StaticClassDesc()->GetClassId());

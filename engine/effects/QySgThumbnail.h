@@ -5,7 +5,7 @@
 
 #include "engine/core/QyNodePtr.h"
 #include "engine/core/QySgNode.h"
-#include "engine/render/QyDeferredSection.h"
+#include "engine/draw/QyDeferredSection.h"
 
 /// On request, copies the frame into a 256 x 256 render target (made on the
 /// first copy), from which the game takes the picture of a saved game. A

@@ -2,7 +2,7 @@
 
 #include "engine/common/QyFloatToInt.h"
 #include "engine/core/QyApp.h"
-#include "engine/render/QyWindowManager.h"
+#include "engine/input/QyVirtualScreen.h"
 #include "platform/Platform.h"
 #include "platform/Window.h"
 
@@ -11,7 +11,7 @@ void QyBaseMouse::SetPosition(float x, float y) {
   platform::Window* window = app ? app->GetRenderWindow() : nullptr;
   platform::Platform* instance = app ? app->GetInstance() : nullptr;
   if (!window || !instance) return;
-  const QyWindowManager& manager = QyWindowManager::Get();
+  const QyVirtualScreen& manager = QyVirtualScreen::Get();
   const platform::Rect client = window->ClientRect();
   const float px = x / manager.GetVirtualScreenWidth() * static_cast<float>(client.Width());
   const float py = y / manager.GetVirtualScreenHeight() * static_cast<float>(client.Height());

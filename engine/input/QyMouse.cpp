@@ -4,7 +4,7 @@
 
 #include "engine/common/QyString.h"
 #include "engine/core/QyApp.h"
-#include "engine/render/QyWindowManager.h"
+#include "engine/input/QyVirtualScreen.h"
 #include "platform/Platform.h"
 #include "platform/Window.h"
 
@@ -98,7 +98,7 @@ void QyMouse::Poll() {
   m_afRawAxes[4] = static_cast<float>(state.z) / 120.0f;
   platform::Window* window = app ? app->GetRenderWindow() : nullptr;
   if (window && instance) {
-    const QyWindowManager& manager = QyWindowManager::Get();
+    const QyVirtualScreen& manager = QyVirtualScreen::Get();
     const float width = manager.GetVirtualScreenWidth();
     const float height = manager.GetVirtualScreenHeight();
     const platform::Point cursor = instance->input().CursorPosition(*window);

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "engine/render/QyDefTextureNode.h"
-#include "engine/render/QyTextureManagerBase.h"
+#include "engine/draw/QyDefTextureNode.h"
+#include "engine/draw/QyTextureManagerBase.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include <cstdio>
 
 #include "engine/core/QyDefNode.h"
+#include "engine/draw/QyDefMaterialNode.h"
+#include "engine/draw/QyDefTextureNode.h"
+#include "engine/draw/QyMaterialManagerBase.h"
+#include "engine/draw/QyTextureManagerBase.h"
 #include "engine/overlay/QyRosTextRenderer.h"
 #include "engine/render/QyDebugManager.h"
-#include "engine/render/QyDefMaterialNode.h"
-#include "engine/render/QyDefTextureNode.h"
-#include "engine/render/QyMaterialManagerBase.h"
-#include "engine/render/QyTextureManagerBase.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/QyDefMaterialNode.h"
-#include "engine/render/QyDefTextureNode.h"
-#include "engine/render/QyMaterialManagerBase.h"
-#include "engine/render/QyTextureManagerBase.h"
+#include "engine/draw/QyDefMaterialNode.h"
+#include "engine/draw/QyDefTextureNode.h"
+#include "engine/draw/QyMaterialManagerBase.h"
+#include "engine/draw/QyTextureManagerBase.h"
 #include "engine/render/QyWindowManager.h"
 #include "tests/support/RecordingDebugManager.h"
 #include "tests/support/RecordingROSManager.h"

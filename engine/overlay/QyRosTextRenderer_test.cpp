@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/draw/QyDefMaterialNode.h"
 #include "engine/overlay/QyRosFont.h"
-#include "engine/render/QyDefMaterialNode.h"
 #include "engine/render/QyPrimManager.h"
 #include "engine/render/QySgWindowNode.h"
 #include "engine/render/QyWindowManager.h"

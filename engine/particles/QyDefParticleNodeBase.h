@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "engine/render/QyDefRenderNode.h"
+#include "engine/draw/QyDefRenderNode.h"
 
 /// What every particle type's definition has: life and dying times, the
 /// texture rectangle new particles take, the spawn limit, the strategies of

@@ -3,10 +3,10 @@
 #include "engine/common/QyByteReader.h"
 #include "engine/core/QyAttributeList.h"
 #include "engine/core/QyClassDesc.h"
+#include "engine/draw/QyDefMaterialNode.h"
 #include "engine/particles/QyParticleManager.h"
 #include "engine/particles/QyParticleStrategies.h"
 #include "engine/particles/QySgRain.h"
-#include "engine/render/QyDefMaterialNode.h"
 
 QyDefRain::QyDefRain() {
   SetClassIdentity(StaticClassDesc()->GetClassId());

@@ -4,11 +4,11 @@
 #include "engine/core/QyAttributeList.h"
 #include "engine/core/QyChunkHeaderBase.h"
 #include "engine/core/QyClassDesc.h"
+#include "engine/draw/QyDefMaterialNode.h"
+#include "engine/draw/QyMaterialManagerBase.h"
 #include "engine/particles/QyParticleManager.h"
 #include "engine/particles/QyParticleStrategies.h"
 #include "engine/particles/QySgStaticParticleNode.h"
-#include "engine/render/QyDefMaterialNode.h"
-#include "engine/render/QyMaterialManagerBase.h"
 
 QyDefStaticParticleNode::QyDefStaticParticleNode() {
   SetClassIdentity(StaticClassDesc()->GetClassId());

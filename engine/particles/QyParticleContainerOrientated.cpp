@@ -3,13 +3,13 @@
 #include <utility>
 
 #include "engine/core/QySgNode.h"
+#include "engine/draw/QySgRenderNode.h"
 #include "engine/particles/QyParticleDrawing.h"
 #include "engine/particles/QyParticleQuads.h"
 #include "engine/particles/QySgBasicParticleNode.h"
 #include "engine/particles/QySgParticleSystemNode.h"
 #include "engine/render/QyDebugManager.h"
 #include "engine/render/QyPrimManager.h"
-#include "engine/render/QySgRenderNode.h"
 
 std::uint32_t QyParticleContainerOrientated::ms_uiOrientatedIndex = 0xFFFFFFFFu;
 

@@ -7,6 +7,7 @@
 
 #include "engine/core/QyDefNode.h"
 #include "engine/core/QyFrameState.h"
+#include "engine/draw/QySgRenderNode.h"
 #include "engine/particles/QyDefOrientatedParticleNode.h"
 #include "engine/particles/QyDefParticleEmitterNode.h"
 #include "engine/particles/QyParticleManager.h"
@@ -14,7 +15,6 @@
 #include "engine/particles/QySgParticleEmitterNode.h"
 #include "engine/particles/QySgParticleSystemNode.h"
 #include "engine/render/QyPrimManager.h"
-#include "engine/render/QySgRenderNode.h"
 #include "engine/render/QyWindowManagerBase.h"
 #include "tests/support/ParticleWorld.h"
 #include "tests/support/ThrowingFatalReporter.h"

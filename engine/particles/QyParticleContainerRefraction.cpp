@@ -1,14 +1,14 @@
 #include "engine/particles/QyParticleContainerRefraction.h"
 
+#include "engine/draw/QyDefMaterialNode.h"
+#include "engine/draw/QyDefTextureNode.h"
+#include "engine/draw/QyResTextureBase.h"
 #include "engine/particles/QyParticleContainerBasic.h"
 #include "engine/particles/QyParticleDrawing.h"
 #include "engine/particles/QyParticleQuads.h"
 #include "engine/particles/QySgBasicParticleNode.h"
 #include "engine/particles/QySgParticleSystemNode.h"
-#include "engine/render/QyDefMaterialNode.h"
-#include "engine/render/QyDefTextureNode.h"
 #include "engine/render/QyPrimManager.h"
-#include "engine/render/QyResTextureBase.h"
 
 std::uint32_t QyParticleContainerRefraction::ms_uiRefractionIndex = 0xFFFFFFFFu;
 

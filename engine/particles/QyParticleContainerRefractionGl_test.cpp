@@ -10,14 +10,14 @@
 #include <memory>
 
 #include "engine/core/QyNodePtr.h"
+#include "engine/draw/QyDefMaterialNode.h"
+#include "engine/draw/QyResTextureBase.h"
+#include "engine/draw/QySgRenderNode.h"
 #include "engine/particles/QyDefRefractionParticleNode.h"
 #include "engine/particles/QyParticleContainerRefraction.h"
 #include "engine/particles/QySgBasicParticle.h"
 #include "engine/particles/QySgParticleSystemNode.h"
 #include "engine/particles/QySgRefractionParticleNode.h"
-#include "engine/render/QyDefMaterialNode.h"
-#include "engine/render/QyResTextureBase.h"
-#include "engine/render/QySgRenderNode.h"
 #include "engine/render/QyWindowManagerBase.h"
 #include "engine/scene/QySgCameraNode.h"
 #include "tests/support/EffectsGlFixture.h"

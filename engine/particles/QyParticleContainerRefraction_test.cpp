@@ -4,17 +4,17 @@
 
 #include <string>
 
+#include "engine/draw/QyDefMaterialNode.h"
+#include "engine/draw/QyDefTextureNode.h"
+#include "engine/draw/QyMaterialManagerBase.h"
+#include "engine/draw/QyResTextureBase.h"
 #include "engine/particles/QyDefParticleEmitterNode.h"
 #include "engine/particles/QyDefRefractionParticleNode.h"
 #include "engine/particles/QyParticleDrawing.h"
 #include "engine/particles/QySgParticleEmitterNode.h"
 #include "engine/particles/QySgParticleSystemNode.h"
 #include "engine/particles/QySgRefractionParticleNode.h"
-#include "engine/render/QyDefMaterialNode.h"
-#include "engine/render/QyDefTextureNode.h"
-#include "engine/render/QyMaterialManagerBase.h"
 #include "engine/render/QyPrimManager.h"
-#include "engine/render/QyResTextureBase.h"
 #include "tests/support/ParticleWorld.h"
 #include "tests/support/ThrowingFatalReporter.h"
 

@@ -7,13 +7,13 @@
 
 #include <cstdint>
 
+#include "engine/draw/QyTextureManager.h"
 #include "engine/particles/QyDefStaticParticleNode.h"
 #include "engine/particles/QyParticleContainerStatic.h"
 #include "engine/particles/QyParticleTestHelpers.h"
 #include "engine/particles/QySgParticleSystemNode.h"
 #include "engine/particles/QySgStaticParticle.h"
 #include "engine/particles/QySgStaticParticleNode.h"
-#include "engine/render/QyTextureManager.h"
 #include "engine/render/QyWindowManagerBase.h"
 #include "tests/support/ParticleGlWorld.h"
 

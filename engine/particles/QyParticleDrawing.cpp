@@ -2,7 +2,7 @@
 
 #include "engine/core/QyDebugTextTarget.h"
 #include "engine/core/QyNodeBase.h"
-#include "engine/render/QyMaterialManagerBase.h"
+#include "engine/draw/QyMaterialManagerBase.h"
 #include "engine/render/QySgWindowBaseNode.h"
 #include "engine/render/QyWindowManager.h"
 #include "engine/scene/QyCameraManager.h"

@@ -3,13 +3,13 @@
 #include "engine/core/QyApp.h"
 #include "engine/core/QyClassDesc.h"
 #include "engine/core/QyDefNode.h"
+#include "engine/draw/QySgRenderNode.h"
 #include "engine/particles/QyDefOrientatedParticleNode.h"
 #include "engine/particles/QyParticleContainerOrientated.h"
 #include "engine/particles/QyParticleManager.h"
 #include "engine/particles/QyParticleStrategies.h"
 #include "engine/particles/QySgOrientatedParticle.h"
 #include "engine/particles/QySgParticleEmitterNode.h"
-#include "engine/render/QySgRenderNode.h"
 
 QySgOrientatedParticleNode::QySgOrientatedParticleNode() {
   SetClassIdentity(StaticClassDesc()->GetClassId());

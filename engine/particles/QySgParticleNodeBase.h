@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "engine/common/QyfRGBA.h"
-#include "engine/render/QySgRenderNode.h"
+#include "engine/draw/QySgRenderNode.h"
 
 class QyDefParticleNodeBase;
 class QySgParticleEmitterNode;

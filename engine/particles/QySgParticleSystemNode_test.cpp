@@ -11,6 +11,8 @@
 #include "engine/common/QyRand.h"
 
 #include "engine/core/QyClassDesc.h"
+#include "engine/draw/QyDefMaterialNode.h"
+#include "engine/draw/QyMaterialManagerBase.h"
 #include "engine/particles/QyDef2DParticleNode.h"
 #include "engine/particles/QyDef2DTracerParticleNode.h"
 #include "engine/particles/QyDefBasicParticleNode.h"
@@ -35,8 +37,6 @@
 #include "engine/particles/QySgParticleEmitterNode.h"
 #include "engine/particles/QySgParticleNodeBase.h"
 #include "engine/particles/QySgStaticParticleNode.h"
-#include "engine/render/QyDefMaterialNode.h"
-#include "engine/render/QyMaterialManagerBase.h"
 #include "engine/render/QyPrimManager.h"
 #include "engine/render/QyWindowManagerBase.h"
 #include "tests/support/ParticleWorld.h"

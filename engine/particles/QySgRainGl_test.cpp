@@ -7,10 +7,10 @@
 #include <cstdint>
 
 #include "engine/core/QyNodePtr.h"
+#include "engine/draw/QyDefMaterialNode.h"
 #include "engine/particles/QyDefRain.h"
 #include "engine/particles/QyParticleTestHelpers.h"
 #include "engine/particles/QySgRain.h"
-#include "engine/render/QyDefMaterialNode.h"
 #include "tests/support/ParticleGlWorld.h"
 
 namespace {

@@ -8,7 +8,10 @@
 #include "engine/common/QyByteReader.h"
 #include "engine/common/QyDebugLine.h"
 #include "engine/core/QyClassDesc.h"
+#include "engine/core/QyDebugDraw.h"
 #include "engine/core/QySgNode.h"
+#include "engine/draw/QyDefMaterialNode.h"
+#include "engine/draw/QyMaterialManagerBase.h"
 #include "engine/physics/QyCollObject_Line.h"
 #include "engine/physics/QyCollObject_Sphere.h"
 #include "engine/physics/QyCollQuery.h"
@@ -16,9 +19,6 @@
 #include "engine/physics/QyDefCollisionNode.h"
 #include "engine/physics/QyPhysicsManager.h"
 #include "engine/physics/QySgRigidBodyNode.h"
-#include "engine/render/QyDebugManager.h"
-#include "engine/render/QyDefMaterialNode.h"
-#include "engine/render/QyMaterialManagerBase.h"
 
 namespace {
 
@@ -633,7 +633,7 @@ void QyCollObject_Mesh::DebugRender() {
 }
 
 void QyCollObject_Mesh::DrawTriangles(int pass, std::uint32_t colour) {
-  QyDebugManager* debug = QyDebugManager::Find();
+  QyDebugDraw* debug = QyDebugDraw::Find();
   if (!debug || m_aTriangles.empty()) return;
   QyNodePtr material;
   if (QyMaterialManagerBase* materials = QyMaterialManagerBase::Find()) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/QySgTransformNode.h"
+#include "engine/draw/QyMaterialManagerBase.h"
 #include "engine/physics/QyCollObject_Line.h"
 #include "engine/physics/QyCollObject_Sphere.h"
 #include "engine/physics/QyCollQuery.h"
@@ -15,7 +16,6 @@
 #include "engine/physics/QyDefCollisionNode.h"
 #include "engine/physics/QyPhysicsManager.h"
 #include "engine/physics/QySgRigidBodyNode.h"
-#include "engine/render/QyMaterialManagerBase.h"
 #include "platform/Platform.h"
 #include "tests/support/CollisionMeshBuilder.h"
 #include "tests/support/RecordingDebugManager.h"

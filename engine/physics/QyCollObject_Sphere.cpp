@@ -2,12 +2,12 @@
 
 #include <cmath>
 
+#include "engine/core/QyDebugDraw.h"
 #include "engine/physics/QyCollHit.h"
 #include "engine/physics/QyCollObject_Line.h"
 #include "engine/physics/QyCollObject_Mesh.h"
 #include "engine/physics/QyPhysicsManager.h"
 #include "engine/physics/QySgRigidBodyNode.h"
-#include "engine/render/QyDebugManager.h"
 
 QyCollObject_Sphere::QyCollObject_Sphere(float radius, const QyVector3& centre)
     : m_vCentre(centre), m_fRadius(radius), m_fSquaredRadius(radius * radius) {}
@@ -15,8 +15,7 @@ QyCollObject_Sphere::QyCollObject_Sphere(float radius, const QyVector3& centre)
 void QyCollObject_Sphere::DebugRender() {
   QySgRigidBodyNode* body = GetOwnerBody();
   if (!body) return;
-  if (QyDebugManager* debug = QyDebugManager::Find())
-    debug->DrawSphereGizmo(body->GetWorldMatrix(), m_fRadius, 16);
+  if (QyDebugDraw* debug = QyDebugDraw::Find()) debug->DrawSphereGizmo(body->GetWorldMatrix(), m_fRadius, 16);
 }
 
 int QyCollObject_Sphere::Collide(QyCollObject_Base* other, QyCollHit* hits, QyCollQuery* query) {

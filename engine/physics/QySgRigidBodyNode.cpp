@@ -1,10 +1,10 @@
 #include "engine/physics/QySgRigidBodyNode.h"
 
 #include "engine/core/QyClassDesc.h"
+#include "engine/core/QyDebugDraw.h"
 #include "engine/core/QyDefNode.h"
 #include "engine/physics/QyCollObject_Base.h"
 #include "engine/physics/QyPhysicsManager.h"
-#include "engine/render/QyDebugManager.h"
 
 namespace {
 
@@ -110,7 +110,7 @@ void QySgRigidBodyNode::DebugRender() {
   QyCollObject_Base* shape = GetShape();
   if (!shape) return;
   // The shape draws in the body's space.
-  QyDebugManager* debug = QyDebugManager::Find();
+  QyDebugDraw* debug = QyDebugDraw::Find();
   if (debug) debug->SetWorldMatrix(GetWorldMatrix());
   // A shape knows its body only while a query tests it; a sphere draws at its
   // owner's matrix, so the body names itself for the drawing.

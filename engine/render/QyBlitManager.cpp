@@ -1,12 +1,12 @@
 #include "engine/render/QyBlitManager.h"
 
-#include "engine/render/QyCurrentDevice.h"
-#include "engine/render/QyDefMaterialNode.h"
-#include "engine/render/QyDefRenderTargetTextureNode.h"
-#include "engine/render/QyDeviceState.h"
-#include "engine/render/QyResTexture.h"
+#include "engine/draw/QyCurrentDevice.h"
+#include "engine/draw/QyDefMaterialNode.h"
+#include "engine/draw/QyDefRenderTargetTextureNode.h"
+#include "engine/draw/QyDeviceState.h"
+#include "engine/draw/QyResTexture.h"
+#include "engine/draw/QyTextureManagerBase.h"
 #include "engine/render/QySgWindowNode.h"
-#include "engine/render/QyTextureManagerBase.h"
 #include "engine/render/QyWindowManager.h"
 
 namespace {

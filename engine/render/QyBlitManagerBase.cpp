@@ -1,8 +1,8 @@
 #include "engine/render/QyBlitManagerBase.h"
 
-#include "engine/render/QyDefMaterialNode.h"
-#include "engine/render/QyDefRenderTargetTextureNode.h"
-#include "engine/render/QyMaterialManagerBase.h"
+#include "engine/draw/QyDefMaterialNode.h"
+#include "engine/draw/QyDefRenderTargetTextureNode.h"
+#include "engine/draw/QyMaterialManagerBase.h"
 
 QyBlitManagerBase* QyBlitManagerBase::ms_pInstance = nullptr;
 

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/QyDefMaterialNode.h"
-#include "engine/render/QyDefRenderTargetTextureNode.h"
-#include "engine/render/QyDeviceState.h"
-#include "engine/render/QyMaterialManager.h"
-#include "engine/render/QyResTexture.h"
-#include "engine/render/QyShaderManager.h"
-#include "engine/render/QyTextureManager.h"
+#include "engine/draw/QyDefMaterialNode.h"
+#include "engine/draw/QyDefRenderTargetTextureNode.h"
+#include "engine/draw/QyDeviceState.h"
+#include "engine/draw/QyMaterialManager.h"
+#include "engine/draw/QyResTexture.h"
+#include "engine/draw/QyShaderManager.h"
+#include "engine/draw/QyTextureManager.h"
 #include "engine/render/QyWindowManager.h"
 #include "platform/gl/GlGpuDevice.h"
 #include "tests/support/GlTestDevice.h"

@@ -7,27 +7,18 @@
 #include "engine/common/QyMatrix44.h"
 #include "engine/common/QyRGBA.h"
 #include "engine/common/QyVector3.h"
+#include "engine/core/QyDebugDraw.h"
 #include "engine/core/QyManagerBase.h"
 #include "engine/core/QyNodePtr.h"
 #include "engine/render/QyPrimManager.h"
 
 class QySgCameraNode;
 
-/// Primitive types of the debug drawing: the primitive manager's run types.
-enum : std::uint32_t {
-  QY_PRIMITIVE_LINELIST = QY_PRIM_LINELIST,
-  QY_PRIMITIVE_TRIANGLELIST = QY_PRIM_TRIANGLELIST,
-};
-
-/// Render layer of debug lines and 2D rectangles.
-inline constexpr std::uint32_t QY_DEBUG_RENDER_LAYER = 10;
-/// Render layer of 3D debug shapes drawn with the depth test.
-inline constexpr std::uint32_t QY_DEBUG_SHAPE_LAYER = 3;
-
-/// The axis colours (packed ARGB): x red, y green, z blue at half intensity.
-inline constexpr std::uint32_t QY_DEBUG_AXIS_COLOURS[3] = {0x7F7F0000u, 0x7F007F00u, 0x7F00007Fu};
-/// Colour of the camera-facing circle of the sphere gizmos.
-inline constexpr std::uint32_t QY_DEBUG_FACING_COLOUR = 0x80808000u;
+static_assert(static_cast<std::uint32_t>(QY_PRIMITIVE_LINELIST) ==
+                      static_cast<std::uint32_t>(QY_PRIM_LINELIST) &&
+                  static_cast<std::uint32_t>(QY_PRIMITIVE_TRIANGLELIST) ==
+                      static_cast<std::uint32_t>(QY_PRIM_TRIANGLELIST),
+              "the debug drawing's primitive types are the primitive manager's run types");
 
 /// The debug manager ("QyDebugManager"): the engine's immediate-mode drawing
 /// for editor gizmos, debug views and simple 2D overlays. Every operation
@@ -43,7 +34,7 @@ inline constexpr std::uint32_t QY_DEBUG_FACING_COLOUR = 0x80808000u;
 /// One static object, made by the engine's bootstrap; the last one made is
 /// the one `Find` answers (a test may put a recording manager in its place).
 /// Main thread only.
-class QyDebugManager : public QyManagerBase {
+class QyDebugManager : public QyManagerBase, public QyDebugDraw {
  public:
   /// Points of a circle's buffer; a circle takes one segment fewer.
   static constexpr std::uint32_t CIRCLE_POINTS = 32;
@@ -87,10 +78,10 @@ class QyDebugManager : public QyManagerBase {
   /// resetting forgets the current batch.
   const QyMatrix44& GetWorldMatrix() const { return m_mWorld; }
   bool IsWorldMatrixSet() const { return m_bWorldMatrixSet; }
-  void SetWorldMatrix(const QyMatrix44& matrix);
+  void SetWorldMatrix(const QyMatrix44& matrix) override;
   /// The identity, the flag cleared.
   void ResetWorldMatrix();
-  void ClearWorldMatrixSet() { m_bWorldMatrixSet = false; }
+  void ClearWorldMatrixSet() override { m_bWorldMatrixSet = false; }
 
   // --- Primitives ---------------------------------------------------------------------------
 
@@ -98,15 +89,15 @@ class QyDebugManager : public QyManagerBase {
   /// in one colour with texture coordinates (0.5, 0.5), indexed 0, 1, 2, ...
   /// (`indexCount` indices), in `layer`. The handle's reference is let go
   /// when done; a null handle draws with the 3D debug material.
-  virtual void DrawPrimitivesFlat(QyNodePtr material, std::uint32_t kind, const QyVector3* positions,
-                                  QyRGBA colour, std::uint32_t indexCount, std::uint32_t vertexCount,
-                                  std::uint32_t primitiveCount, std::uint32_t layer);
+  void DrawPrimitivesFlat(QyNodePtr material, std::uint32_t kind, const QyVector3* positions, QyRGBA colour,
+                          std::uint32_t indexCount, std::uint32_t vertexCount, std::uint32_t primitiveCount,
+                          std::uint32_t layer) override;
   /// Draws `vertexCount` positions with a colour each as primitives of
   /// `kind`, indexed 0, 1, 2, ... (`indexCount` indices), in `layer`, with the
   /// material (the 3D debug material for a null handle).
-  virtual void DrawPrimitives(QyNodePtr material, const QyVector3* positions, const QyRGBA* colours,
-                              std::uint32_t vertexCount, std::uint32_t indexCount, std::uint32_t kind,
-                              std::uint32_t layer);
+  void DrawPrimitives(QyNodePtr material, const QyVector3* positions, const QyRGBA* colours,
+                      std::uint32_t vertexCount, std::uint32_t indexCount, std::uint32_t kind,
+                      std::uint32_t layer) override;
   /// A temporary material with the plain material's state word; coloured.
   void DrawIndexedColoured(std::uint32_t type, const QyVector3* positions, const std::uint32_t* colours,
                            const std::uint16_t* indices, std::uint32_t indexCount, std::uint32_t vertexCount,
@@ -123,9 +114,9 @@ class QyDebugManager : public QyManagerBase {
   /// A line list of `count` vertices (`count` / 2 lines) in layer 10 with
   /// the material or the 3D debug material.
   void DrawLines(const QyVector3* positions, const std::uint32_t* colours, std::uint32_t count,
-                 QyNodeBase* material = nullptr);
+                 QyNodeBase* material = nullptr) override;
   /// Draws a line from `from` to `to` in one colour.
-  virtual void DrawLine(const QyVector3& from, const QyVector3& to, QyRGBA colour);
+  void DrawLine(const QyVector3& from, const QyVector3& to, QyRGBA colour) override;
   /// A strip through `count` points in two passes, layer 3: first faintly
   /// (alpha 16) without depth test or writes, then in the full colour with
   /// them.
@@ -176,11 +167,11 @@ class QyDebugManager : public QyManagerBase {
   /// count, 2π / count, ... while below 2π, placed at the centre; nothing for
   /// a count of 0 or less. The world matrix is the identity afterwards.
   void DrawMeridianSphere(std::uint32_t colour, const QyVector3& centre, float radius, std::int32_t count,
-                          std::int32_t segments);
+                          std::int32_t segments) override;
   /// Under `world`: the three circles in the axis colours about the origin,
   /// then a circle of the radius facing the active camera in 0x80808000.
   /// The world matrix is the identity afterwards.
-  virtual void DrawSphereGizmo(const QyMatrix44& world, float radius, std::uint32_t segments);
+  void DrawSphereGizmo(const QyMatrix44& world, float radius, std::uint32_t segments) override;
 
   // --- Solid shapes and gizmos -----------------------------------------------------------------
 
@@ -188,17 +179,17 @@ class QyDebugManager : public QyManagerBase {
   /// a temporary material whose state word 0x841C61 takes `FillMode`,
   /// `BlendFunc`, `DepthFunc` and `DepthWrite` and has `AlphaTest` and
   /// `AlphaBlend` on; layer 3. The world matrix is the identity afterwards.
-  virtual void DrawSolidBox(const QyMatrix44& matrix, float sizeX, float sizeY, float sizeZ,
-                            std::uint32_t fillMode, std::uint32_t blendFunc, std::uint32_t depthFunc,
-                            std::uint32_t depthWrite, QyRGBA colour);
+  void DrawSolidBox(const QyMatrix44& matrix, float sizeX, float sizeY, float sizeZ, std::uint32_t fillMode,
+                    std::uint32_t blendFunc, std::uint32_t depthFunc, std::uint32_t depthWrite,
+                    QyRGBA colour) override;
   /// The three axes of a matrix as arrows (the axis colours for a colour of
   /// 0); `screenSize` non-zero scales the length to keep its size on screen.
-  virtual void DrawAxes(const QyMatrix44& matrix, float size, std::uint32_t screenSize, QyRGBA colour);
+  void DrawAxes(const QyMatrix44& matrix, float size, std::uint32_t screenSize, QyRGBA colour) override;
   /// One axis (0 x, 1 y, 2 z) of a matrix as an arrow of the given length: a
   /// shaft and a square pyramid head from 1 to 1.3 lengths, drawn faintly
   /// through what hides it and then solid.
-  virtual void DrawAxisArrow(const QyMatrix44& matrix, QyRGBA colour, float size, std::uint32_t axis,
-                             std::uint32_t screenSize);
+  void DrawAxisArrow(const QyMatrix44& matrix, QyRGBA colour, float size, std::uint32_t axis,
+                     std::uint32_t screenSize) override;
   /// A solid elliptic cylinder with end caps along one axis of the matrix,
   /// drawn with the state word of `material` (the plain material's for
   /// none); at most 64 segments, none for 0 or less.
@@ -212,8 +203,8 @@ class QyDebugManager : public QyManagerBase {
   /// The model of a camera placed by `matrix`: a box body and film reels in
   /// `colour` and `lensColour`, and a lens as long as the camera's near plane
   /// times `size`.
-  virtual void DrawCameraModel(const QyMatrix44& matrix, const QySgCameraNode* camera, QyRGBA colour,
-                               QyRGBA lensColour, float size = 1.0f, std::uint32_t screenSize = 0);
+  void DrawCameraModel(const QyMatrix44& matrix, const QySgCameraNode* camera, QyRGBA colour,
+                       QyRGBA lensColour, float size = 1.0f, std::uint32_t screenSize = 0) override;
 
   // --- Quads and screen rectangles ----------------------------------------------------------
 
@@ -244,8 +235,8 @@ class QyDebugManager : public QyManagerBase {
   /// about the three axes at `innerRadius` in `colour` and at `outerRadius`
   /// in `outerColour`; with `filled`, the discs between the two circles as
   /// translucent triangles too.
-  virtual void DrawRangeSphere(const QyVector3& centre, float innerRadius, float outerRadius, QyRGBA colour,
-                               QyRGBA outerColour, std::uint32_t segments, bool filled);
+  void DrawRangeSphere(const QyVector3& centre, float innerRadius, float outerRadius, QyRGBA colour,
+                       QyRGBA outerColour, std::uint32_t segments, bool filled) override;
 
  private:
   // One request of the primitive manager, written and committed; then the

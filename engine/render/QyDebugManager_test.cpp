@@ -5,9 +5,9 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/render/QyDefMaterialNode.h"
-#include "engine/render/QyDrawDebugLine.h"
-#include "engine/render/QyMaterialManagerBase.h"
+#include "engine/draw/QyDefMaterialNode.h"
+#include "engine/draw/QyDrawDebugLine.h"
+#include "engine/draw/QyMaterialManagerBase.h"
 #include "engine/render/QyWindowManager.h"
 #include "engine/scene/QyCameraManager.h"
 #include "engine/scene/QySgCameraNode.h"

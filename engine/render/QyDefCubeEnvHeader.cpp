@@ -3,8 +3,8 @@
 #include "engine/core/QyClassDesc.h"
 #include "engine/core/QyNodeBase.h"
 #include "engine/render/QyDefCubeEnvNode.h"
+#include "engine/render/QyEntityManager.h"
 #include "engine/render/QySgCubeEnvNode.h"
-#include "engine/scene/QyEntityManager.h"
 
 QY_DEFINE_CHUNK_HEADER_CLASS(QyDefCubeEnvHeader, QyChunkHeaderBase, "QCVH", 240, QyEntityManager::Find())
 

@@ -1,8 +1,8 @@
 #include "engine/render/QyDefCubeEnvNode.h"
 
 #include "engine/core/QyClassDesc.h"
+#include "engine/render/QyEntityManager.h"
 #include "engine/render/QySgCubeEnvNode.h"
-#include "engine/scene/QyEntityManager.h"
 
 QyDefCubeEnvNode::QyDefCubeEnvNode() {
   SetClassIdentity(StaticClassDesc()->GetClassId());

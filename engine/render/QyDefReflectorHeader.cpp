@@ -4,7 +4,7 @@
 #include "engine/core/QyClassDesc.h"
 #include "engine/core/QyNodeBase.h"
 #include "engine/render/QyDefReflectorNode.h"
-#include "engine/scene/QyEntityManager.h"
+#include "engine/render/QyEntityManager.h"
 
 QY_DEFINE_CHUNK_HEADER_CLASS(QyDefReflectorHeader, QyChunkHeaderBase, "QRDH", 248, QyEntityManager::Find())
 

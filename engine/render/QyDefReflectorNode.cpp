@@ -1,8 +1,8 @@
 #include "engine/render/QyDefReflectorNode.h"
 
 #include "engine/core/QyClassDesc.h"
+#include "engine/render/QyEntityManager.h"
 #include "engine/render/QySgReflectorNode.h"
-#include "engine/scene/QyEntityManager.h"
 #include "engine/scene/QySgCameraNode.h"
 
 QyDefReflectorNode::QyDefReflectorNode() {

@@ -4,7 +4,7 @@
 #include "engine/core/QyClassDesc.h"
 #include "engine/core/QyNodeBase.h"
 #include "engine/render/QyDefRenderTargetNode.h"
-#include "engine/scene/QyEntityManager.h"
+#include "engine/render/QyEntityManager.h"
 
 bool QyStoredTargetView::Load(const QyByteReader& bytes, std::uint32_t offset) {
   if (!bytes.Has(offset, STORED_SIZE)) return false;

@@ -5,8 +5,8 @@
 
 #include "engine/common/QyMatrix44.h"
 #include "engine/core/QyChunkHeaderBase.h"
+#include "engine/draw/QyRenderParams.h"
 #include "engine/render/QyDefRenderTargetNode.h"
-#include "engine/render/QyRenderParams.h"
 #include "engine/scene/QyDefEntityNode.h"
 
 class QyByteReader;

@@ -1,8 +1,8 @@
 #include "engine/render/QyDefRenderTargetNode.h"
 
 #include "engine/core/QyClassDesc.h"
+#include "engine/render/QyEntityManager.h"
 #include "engine/render/QySgRenderTargetNode.h"
-#include "engine/scene/QyEntityManager.h"
 
 QyDefRenderTargetNode::QyDefRenderTargetNode() {
   SetClassIdentity(StaticClassDesc()->GetClassId());

@@ -3,14 +3,14 @@
 #include <typeinfo>
 
 #include "engine/core/QyFrameState.h"
-#include "engine/render/QyDefMaterialNode.h"
-#include "engine/render/QyDeferredSection.h"
-#include "engine/render/QyDeviceState.h"
-#include "engine/render/QyMeshPart.h"
-#include "engine/render/QyRenderStream.h"
+#include "engine/draw/QyDefMaterialNode.h"
+#include "engine/draw/QyDeferredSection.h"
+#include "engine/draw/QyDeviceState.h"
+#include "engine/draw/QyMeshPart.h"
 #include "engine/render/QySgWindowBaseNode.h"
 #include "engine/render/QyShadowManager.h"
 #include "engine/render/QyWindowManager.h"
+#include "engine/scene/QyRenderStream.h"
 
 namespace {
 

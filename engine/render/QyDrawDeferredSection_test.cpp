@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "engine/core/QyNodeBase.h"
-#include "engine/render/QyDefMaterialNode.h"
-#include "engine/render/QyDeferredSection.h"
-#include "engine/render/QyDeviceState.h"
-#include "engine/render/QyMeshPart.h"
-#include "engine/render/QyRenderStreamRegistry.h"
+#include "engine/draw/QyDefMaterialNode.h"
+#include "engine/draw/QyDeferredSection.h"
+#include "engine/draw/QyDeviceState.h"
+#include "engine/draw/QyMeshPart.h"
+#include "engine/draw/QyRenderStreamRegistry.h"
 #include "tests/support/TestPlatform.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "engine/core/QyManagerBase.h"
 #include "engine/core/QyNodeBase.h"
 #include "engine/core/QyNodePtr.h"
-#include "engine/render/QyMeshPart.h"
+#include "engine/draw/QyMeshPart.h"
 
 class QyDefMaterialNode;
 

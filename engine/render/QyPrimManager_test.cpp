@@ -9,7 +9,7 @@
 
 #include "engine/core/QyApp.h"
 #include "engine/core/QyFrameState.h"
-#include "engine/render/QyDefMaterialNode.h"
+#include "engine/draw/QyDefMaterialNode.h"
 #include "engine/render/QySgWindowBaseNode.h"
 #include "engine/render/QyWindowManager.h"
 #include "tests/support/HeadlessEngine.h"

@@ -8,10 +8,10 @@
 #include "engine/core/QyFrameState.h"
 #include "engine/core/QySgNode.h"
 #include "engine/core/QySharedRenderState.h"
-#include "engine/render/QyDefMaterialNode.h"
+#include "engine/draw/QyDefMaterialNode.h"
+#include "engine/draw/QyDeferredSection.h"
+#include "engine/draw/QyMaterialManagerBase.h"
 #include "engine/render/QyDefProjectorHeader.h"
-#include "engine/render/QyDeferredSection.h"
-#include "engine/render/QyMaterialManagerBase.h"
 #include "engine/render/QySgProjectorNode.h"
 #include "engine/render/QySgWindowBaseNode.h"
 #include "engine/render/QyWindowManager.h"
@@ -48,10 +48,12 @@ QyProjectorManager* QyProjectorManager::ms_pInstance = nullptr;
 
 QyProjectorManager::QyProjectorManager() {
   if (!ms_pInstance) ms_pInstance = this;
+  SetFound(ms_pInstance);
 }
 
 QyProjectorManager::~QyProjectorManager() {
   if (ms_pInstance == this) ms_pInstance = nullptr;
+  SetFound(ms_pInstance);
 }
 
 QY_DEFINE_CLASS_BY_NAME(QyProjectorManager, QyManagerBase, 684, nullptr)

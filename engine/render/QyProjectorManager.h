@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/core/QyManagerBase.h"
+#include "engine/draw/QyProjectorStack.h"
 
 class QyDeferredSection;
 class QyNodeBase;
@@ -18,7 +19,7 @@ class QySgNode;
 /// every entity section drawn meanwhile whose mesh receives projections
 /// gets one projected copy per stacked projector, in layer 7. The stack is
 /// empty between frames. Main thread only.
-class QyProjectorManager : public QyManagerBase {
+class QyProjectorManager : public QyManagerBase, public QyProjectorStack {
  public:
   QyProjectorManager();
   ~QyProjectorManager() override;
@@ -36,9 +37,9 @@ class QyProjectorManager : public QyManagerBase {
   /// Saves the stack top in `node` (its projector stack mark), then pushes
   /// each of the node's listed projectors whose enabled flag (base flag 0x1)
   /// is set; projectors beyond a full stack are ignored.
-  void PushProjectors(QySgNode* node);
+  void PushProjectors(QySgNode* node) override;
   /// Restores the stack top saved in `node`.
-  void PopProjectors(QySgNode* node);
+  void PopProjectors(QySgNode* node) override;
   /// Layer of the projected copies.
   static constexpr std::uint32_t PROJECTION_LAYER = 7;
   /// An entity's section, right after it went to its own bucket: when the
@@ -53,7 +54,7 @@ class QyProjectorManager : public QyManagerBase {
   /// 1), addend 0; projection vector = the centre of the source node's world
   /// box in the drawn node's object space, w 0; no light records. A
   /// projector without material or texture adds nothing.
-  virtual void SubmitProjectedSections(const QyDeferredSection& section);
+  void SubmitProjectedSections(const QyDeferredSection& section) override;
   std::uint32_t GetActiveProjectorCount() const { return m_uiActiveCount; }
   QySgNode* GetActiveProjector(std::uint32_t index) const {
     return index < m_uiActiveCount ? m_apActive[index] : nullptr;

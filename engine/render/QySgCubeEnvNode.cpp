@@ -7,8 +7,8 @@
 #include "engine/core/QyDebugTextTarget.h"
 #include "engine/overlay/QyROSManager.h"
 #include "engine/render/QyDebugManager.h"
+#include "engine/render/QyEntityManager.h"
 #include "engine/render/QySgWindowNode.h"
-#include "engine/scene/QyEntityManager.h"
 #include "engine/scene/QySgCameraNode.h"
 #include "platform/VirtualKeys.h"
 

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "engine/core/QyApp.h"
+#include "engine/draw/QyDefTextureNode.h"
+#include "engine/draw/QyResTexture.h"
 #include "engine/overlay/QyROSManager.h"
 #include "engine/render/QyDefCubeEnvNode.h"
-#include "engine/render/QyDefTextureNode.h"
-#include "engine/render/QyResTexture.h"
 #include "engine/render/QySgWindowNode.h"
 #include "engine/render/QyWindowManager.h"
 #include "engine/scene/QyResEntityBase.h"

@@ -2,13 +2,13 @@
 
 #include "engine/common/QyMaths.h"
 #include "engine/core/QyClassDesc.h"
-#include "engine/render/QyDefMaterialNode.h"
+#include "engine/draw/QyDefMaterialNode.h"
+#include "engine/draw/QySgRenderNode.h"
 #include "engine/render/QyDefProjectorNode.h"
-#include "engine/render/QySgRenderNode.h"
+#include "engine/render/QyEntityManager.h"
 #include "engine/scene/QyBuildLookAtMatrix.h"
 #include "engine/scene/QyBuildPerspectiveMatrix.h"
 #include "engine/scene/QyCameraManager.h"
-#include "engine/scene/QyEntityManager.h"
 #include "engine/scene/QySgCameraNode.h"
 #include "engine/scene/QySgSceneNode.h"
 

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "engine/core/QySgNode.h"
-#include "engine/render/QyDefMaterialNode.h"
+#include "engine/draw/QyDefMaterialNode.h"
 #include "engine/render/QyDefProjectorHeader.h"
 #include "engine/render/QyDefProjectorNode.h"
+#include "engine/render/QyEntityManager.h"
 #include "engine/render/QyProjectorManager.h"
 #include "engine/scene/QyCameraManager.h"
 #include "engine/scene/QyDefEntityNode.h"
-#include "engine/scene/QyEntityManager.h"
 #include "engine/scene/QyResEntityBase.h"
 #include "engine/scene/QySgCameraNode.h"
 #include "tests/support/LittleEndianBytes.h"

@@ -6,11 +6,11 @@
 #include "engine/common/QyMatrixParts.h"
 #include "engine/core/QyClassDesc.h"
 #include "engine/render/QyDefReflectorNode.h"
+#include "engine/render/QyEntityManager.h"
 #include "engine/render/QySgWindowNode.h"
 #include "engine/scene/QyBuildLookAtMatrix.h"
 #include "engine/scene/QyBuildPerspectiveMatrix.h"
 #include "engine/scene/QyCameraManager.h"
-#include "engine/scene/QyEntityManager.h"
 #include "engine/scene/QySgCameraNode.h"
 
 namespace {

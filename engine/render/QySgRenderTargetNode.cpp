@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "engine/core/QyDefNode.h"
-#include "engine/render/QyDefMaterialNode.h"
-#include "engine/render/QyDefTextureNode.h"
-#include "engine/render/QyResTexture.h"
+#include "engine/draw/QyDefMaterialNode.h"
+#include "engine/draw/QyDefTextureNode.h"
+#include "engine/draw/QyResTexture.h"
 #include "engine/render/QySgWindowNode.h"
 #include "engine/render/QyWindowManager.h"
 #include "engine/scene/QyBuildLookAtMatrix.h"

@@ -11,20 +11,11 @@
 #include "engine/core/QyNodePtrArray.h"
 #include "engine/core/QySgNode.h"
 #include "engine/core/Qy_TResourcePool.h"
-#include "engine/render/QyRenderBucket.h"
+#include "engine/draw/QyFrameWindows.h"
+#include "engine/draw/QyRenderBucket.h"
 #include "engine/scene/QyLightManager.h"
 
 class QySgCameraNode;
-
-/// Window word bits.
-enum : std::uint32_t {
-  QY_WINDOWWORD_CLEAR_COLOUR = 0x1,
-  QY_WINDOWWORD_CLEAR_DEPTH = 0x2,
-  QY_WINDOWWORD_CLEAR_STENCIL = 0x4,
-  QY_WINDOWWORD_POINTER_TEST = 0x8,
-  QY_WINDOWWORD_DEBUG_DRAW = 0x10,
-  QY_WINDOWWORD_REFLECTION = 0x80,
-};
 
 /// The editor icon of window classes.
 inline constexpr const char* QY_WINDOW_ICON = "Icons/QyWindowNode.bmp";
@@ -38,7 +29,7 @@ enum : std::uint32_t {
 /// A window node: records its scene into 2 x 23 buckets (one set per frame
 /// index) while the frame updates, and draws the other set in its draw job.
 /// Main thread only.
-class QySgWindowBaseNode : public QySgNode {
+class QySgWindowBaseNode : public QySgNode, public QyRecordingWindow {
  public:
   static constexpr std::uint32_t LAYERS = 23;
   static constexpr std::uint32_t PASSES = 10;
@@ -124,11 +115,11 @@ class QySgWindowBaseNode : public QySgNode {
 
   /// The window's own fog (no range of its own while `FogFar` is not above
   /// 0); a planar reflector copies its fog into the window it borrows.
-  const QyFogBlock& GetFog() const { return m_Fog; }
+  const QyFogBlock& GetFog() const override { return m_Fog; }
   void SetFog(const QyFogBlock& fog) { m_Fog = fog; }
 
   /// The window word (`m_uiFlags`, 0x1F).
-  std::uint32_t GetWindowFlags() const { return m_uiWindowWord; }
+  std::uint32_t GetWindowFlags() const override { return m_uiWindowWord; }
   void SetWindowFlags(std::uint32_t flags) { m_uiWindowWord = flags; }
   std::uint32_t GetCameraAspectMode() const { return m_uiCameraAspectMode; }
   void SetCameraAspectMode(std::uint32_t mode) { m_uiCameraAspectMode = mode; }
@@ -153,7 +144,7 @@ class QySgWindowBaseNode : public QySgNode {
   /// Adds a reference to the section's render node, then copies the section
   /// into the bucket of `layer` (0..22; another layer records nothing and
   /// gives 0xFFFFFFFF) of the update frame index; the record's index.
-  std::uint32_t AddDeferredSection(std::uint32_t layer, const QyDeferredSection& section);
+  std::uint32_t AddDeferredSection(std::uint32_t layer, const QyDeferredSection& section) override;
   QyRenderBucket& GetBucket(std::uint32_t frame, std::uint32_t layer) {
     return m_aBuckets[frame & 1u][layer];
   }

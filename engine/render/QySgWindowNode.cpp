@@ -5,10 +5,10 @@
 #include "engine/common/QyFloatToInt.h"
 #include "engine/core/QyClassDesc.h"
 #include "engine/core/QyFrameState.h"
-#include "engine/render/QyDefRenderTargetTextureNode.h"
-#include "engine/render/QyDeviceState.h"
-#include "engine/render/QyResTexture.h"
-#include "engine/render/QyTextureManagerBase.h"
+#include "engine/draw/QyDefRenderTargetTextureNode.h"
+#include "engine/draw/QyDeviceState.h"
+#include "engine/draw/QyResTexture.h"
+#include "engine/draw/QyTextureManagerBase.h"
 #include "engine/render/QyWindowManager.h"
 
 QySgWindowNode::QySgWindowNode() {

@@ -13,17 +13,17 @@
 #include "engine/core/QyAttributeList.h"
 #include "engine/core/QyClassDesc.h"
 #include "engine/core/QyFrameState.h"
-#include "engine/render/QyDefMaterialNode.h"
-#include "engine/render/QyDefRenderTargetTextureNode.h"
+#include "engine/draw/QyDefMaterialNode.h"
+#include "engine/draw/QyDefRenderTargetTextureNode.h"
+#include "engine/draw/QyDeferredSection.h"
+#include "engine/draw/QyDeviceState.h"
+#include "engine/draw/QyMaterialManagerBase.h"
+#include "engine/draw/QyResTexture.h"
+#include "engine/draw/QyTextureManager.h"
+#include "engine/draw/QyTextureManagerBase.h"
 #include "engine/render/QyDefShadowHeader.h"
-#include "engine/render/QyDeferredSection.h"
-#include "engine/render/QyDeviceState.h"
-#include "engine/render/QyMaterialManagerBase.h"
-#include "engine/render/QyResTexture.h"
 #include "engine/render/QySgShadowProjectorNode.h"
 #include "engine/render/QySgWindowBaseNode.h"
-#include "engine/render/QyTextureManager.h"
-#include "engine/render/QyTextureManagerBase.h"
 #include "engine/render/QyWindowManager.h"
 #include "engine/scene/QyCameraManager.h"
 #include "engine/scene/QyDefLightNode.h"
@@ -113,10 +113,12 @@ QyShadowManager* QyShadowManager::ms_pInstance = nullptr;
 
 QyShadowManager::QyShadowManager() {
   if (!ms_pInstance) ms_pInstance = this;
+  SetFound(ms_pInstance);
 }
 
 QyShadowManager::~QyShadowManager() {
   if (ms_pInstance == this) ms_pInstance = nullptr;
+  SetFound(ms_pInstance);
   m_aCasters.Destroy();
 }
 

@@ -9,7 +9,8 @@
 #include "engine/core/QyManagerBase.h"
 #include "engine/core/QyNodePtr.h"
 #include "engine/core/QyRefArray.h"
-#include "engine/render/QyRenderParams.h"
+#include "engine/draw/QyRenderParams.h"
+#include "engine/scene/QyShadowSink.h"
 
 class QyBounds;
 class QyDeferredSection;
@@ -42,7 +43,7 @@ class QySgShadowProjectorNode;
 /// One static object, made by the engine's bootstrap; the first one made is
 /// the one `Find` answers. The prototype its class registration makes is no
 /// manager. Init makes the ten pool projectors. Main thread only.
-class QyShadowManager : public QyManagerBase {
+class QyShadowManager : public QyManagerBase, public QyShadowSink {
  public:
   /// Projectors in the pool, and shadow textures.
   static constexpr std::uint32_t POOL_SIZE = 10;
@@ -110,15 +111,15 @@ class QyShadowManager : public QyManagerBase {
 
   /// An entity whose mesh casts projected shadows joins this frame's
   /// casters (counted).
-  virtual void AddCaster(QySgNode* entity);
+  void AddCaster(QySgNode* entity) override;
   /// An entity whose mesh hands on its world matrix gives the address of its
   /// current-frame world matrix; nothing reads it here.
-  virtual void SetEntityWorldMatrix(QyMatrix44* /*world*/) {}
+  void SetEntityWorldMatrix(QyMatrix44* /*world*/) override {}
 
   /// An entity's section, right after it went to its own bucket: its shadow
   /// receiver or caster copies go to the current window's buckets (none in a
   /// render-to-texture window).
-  virtual void SubmitShadowSections(const QyDeferredSection& section);
+  void SubmitShadowSections(const QyDeferredSection& section) override;
 
   /// The first light record whose light is `light`, or -1.
   std::int32_t FindLightRecord(const void* light) const;

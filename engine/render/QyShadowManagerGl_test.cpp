@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "engine/core/QyFrameState.h"
-#include "engine/effects/QyPostProcessManagerBase.h"
+#include "engine/draw/QyDefTextureNode.h"
+#include "engine/draw/QyPostProcessManagerBase.h"
+#include "engine/draw/QyResTexture.h"
+#include "engine/draw/QySgRenderNode.h"
+#include "engine/draw/QyShaderManager.h"
 #include "engine/render/QyBlitManager.h"
-#include "engine/render/QyDefTextureNode.h"
-#include "engine/render/QyResTexture.h"
-#include "engine/render/QySgRenderNode.h"
 #include "engine/render/QySgWindowNode.h"
-#include "engine/render/QyShaderManager.h"
 #include "engine/render/QyShadowManager.h"
 #include "engine/scene/QyDefLightNode.h"
 #include "engine/scene/QyResEntityBase.h"

@@ -14,12 +14,12 @@
 #include "engine/core/QyClassDesc.h"
 #include "engine/core/QyEditorMenu.h"
 #include "engine/core/QyThreadManagerBase.h"
-#include "engine/effects/QyPostProcessManagerBase.h"
-#include "engine/render/QyDeviceState.h"
-#include "engine/render/QyMaterialManagerBase.h"
-#include "engine/render/QyRenderStreamRegistry.h"
+#include "engine/draw/QyDeviceState.h"
+#include "engine/draw/QyMaterialManagerBase.h"
+#include "engine/draw/QyPostProcessManagerBase.h"
+#include "engine/draw/QyRenderStreamRegistry.h"
+#include "engine/draw/QyTextureManager.h"
 #include "engine/render/QySgWindowNode.h"
-#include "engine/render/QyTextureManager.h"
 #include "platform/Platform.h"
 #include "platform/Window.h"
 #include "platform/posix/ProcessInfo.h"
@@ -57,11 +57,17 @@ platform::Size ScreenSize() {
 QyWindowManager::QyWindowManager() {
   QY_ASSERT(ms_pInstance == nullptr);
   ms_pInstance = this;
+  QyFrameWindows::SetFound(this);
+  QyVirtualScreen::SetFound(this);
   QyFrameState::SetFrameDriver(this);
 }
 
 QyWindowManager::~QyWindowManager() {
-  if (ms_pInstance == this) ms_pInstance = nullptr;
+  if (ms_pInstance == this) {
+    ms_pInstance = nullptr;
+    QyFrameWindows::SetFound(nullptr);
+    QyVirtualScreen::SetFound(nullptr);
+  }
   if (QyFrameState::GetFrameDriver() == this) QyFrameState::SetFrameDriver(nullptr);
   if (QyDeviceState::Get().GetDevice() == m_pDevice) QyDeviceState::Get().SetDevice(nullptr);
 }
@@ -644,4 +650,42 @@ void QyWindowManager::SaveScreenshot() {
   file.write(reinterpret_cast<const char*>(picture.bgra.data()),
              static_cast<std::streamsize>(picture.bgra.size()));
   if (file) m_sLastScreenshot = path.string();
+}
+
+// --- The frame's windows as the nodes below the renderer reach them --------------------
+
+QyRecordingWindow* QyWindowManager::GetRecordingWindow() const {
+  return GetCurrentUpdateWindow();
+}
+
+QySgCameraNode* QyWindowManager::GetDrawnWindowVisibilityCamera() const {
+  QySgWindowNode* window = GetCurrentWindow();
+  return window ? window->GetVisibilityCamera() : nullptr;
+}
+
+void QyWindowManager::SetDrawnWindowBloomMark(std::uint32_t mark) {
+  if (QySgWindowNode* window = GetCurrentWindow()) window->SetBloomMark(mark);
+}
+
+bool QyWindowManager::IsWindowClass(const QyClassDesc* desc) const {
+  return QyClassDesc::IsKindOf(desc, QySgWindowNode::StaticClassDesc());
+}
+
+void QyWindowManager::RemoveSceneRootFromAllWindows(QySgNode* scene) {
+  RemoveSceneRootFromWindows(scene);
+}
+
+bool QyWindowManager::AddSceneRootToWindow(const char* name, QySgNode* scene) {
+  QySgWindowBaseNode* window = FindWindow(name);
+  if (!window) return false;
+  window->AddSceneRoot(scene);
+  return true;
+}
+
+void QyWindowManager::BindRenderTarget(QyNodeBase* texture, std::uint32_t face, bool own) {
+  QySgWindowNode::SetRenderTarget(texture, face, own);
+}
+
+void QyWindowManager::SetViewportConstant() {
+  QySgWindowNode::SetViewportConstant();
 }

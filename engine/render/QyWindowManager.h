@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "engine/core/QyDisplaySettings.h"
+#include "engine/draw/QyFrameWindows.h"
+#include "engine/input/QyVirtualScreen.h"
 #include "engine/render/QyWindowManagerBase.h"
 #include "platform/GpuDevice.h"
 #include "platform/Rect.h"
@@ -29,7 +31,7 @@ class ResetDeviceCallback {
 ///
 /// Flags read from other threads (device-ready, present-blocked, the
 /// present-skip counter) are atomics. Main thread, except those.
-class QyWindowManager : public QyWindowManagerBase {
+class QyWindowManager : public QyWindowManagerBase, public QyFrameWindows, public QyVirtualScreen {
  public:
   QyWindowManager();
   ~QyWindowManager() override;
@@ -38,6 +40,19 @@ class QyWindowManager : public QyWindowManagerBase {
   static QyWindowManager& Get();
   /// The window manager, or null.
   static QyWindowManager* Find() { return ms_pInstance; }
+
+  // --- The frame's windows as the nodes below the renderer reach them ---------
+
+  QyRecordingWindow* GetRecordingWindow() const override;
+  QySgCameraNode* GetDrawnWindowVisibilityCamera() const override;
+  void SetDrawnWindowBloomMark(std::uint32_t mark) override;
+  bool IsWindowClass(const QyClassDesc* desc) const override;
+  void RemoveSceneRootFromAllWindows(QySgNode* scene) override;
+  bool AddSceneRootToWindow(const char* name, QySgNode* scene) override;
+  QyNodeBase* GetOwnRenderTarget() const override { return GetOwnTarget(); }
+  void SetOwnRenderTarget(QyNodeBase* texture) override { SetOwnTarget(texture); }
+  void BindRenderTarget(QyNodeBase* texture, std::uint32_t face, bool own) override;
+  void SetViewportConstant() override;
 
   /// The base's Init, the mode lists, the window shown, the device created;
   /// 0 when there is no device or it cannot be created. The first Update
@@ -65,7 +80,7 @@ class QyWindowManager : public QyWindowManagerBase {
   /// Requests windowed mode; returns the current windowed flag.
   virtual std::uint32_t RequestWindowed();
   /// True when the device state allows presenting the last frame.
-  virtual bool IsDeviceReady();
+  bool IsDeviceReady() override;
   /// Presents the back buffer (see the present-skip counter).
   virtual void Present();
   /// Saves the back buffer as a 32-bit TGA file under the screenshot folder.
@@ -103,8 +118,8 @@ class QyWindowManager : public QyWindowManagerBase {
 
   /// The virtual screen (1000 x 1000 units) in which the renderer gives
   /// viewports and screen positions.
-  float GetVirtualScreenWidth() const { return m_fVirtualScreenWidth; }
-  float GetVirtualScreenHeight() const { return m_fVirtualScreenHeight; }
+  float GetVirtualScreenWidth() const override { return m_fVirtualScreenWidth; }
+  float GetVirtualScreenHeight() const override { return m_fVirtualScreenHeight; }
   void SetVirtualScreenSize(float width, float height) {
     m_fVirtualScreenWidth = width;
     m_fVirtualScreenHeight = height;

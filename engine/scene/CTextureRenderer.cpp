@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "engine/core/QyDefNode.h"
-#include "engine/render/QyDeviceState.h"
-#include "engine/render/QyResTexture.h"
-#include "engine/render/QyTextureManagerBase.h"
+#include "engine/draw/QyDeviceState.h"
+#include "engine/draw/QyResTexture.h"
+#include "engine/draw/QyTextureManagerBase.h"
 #include "engine/scene/QyMovieTexture.h"
 
 namespace {

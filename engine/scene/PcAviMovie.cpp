@@ -5,7 +5,7 @@
 
 #include "engine/common/QyDebugLine.h"
 #include "engine/common/QyFloatToInt.h"
-#include "engine/render/QyWindowManager.h"
+#include "engine/draw/QyFrameWindows.h"
 #include "engine/scene/QyMovieFile.h"
 #include "engine/scene/QyMovieManager.h"
 #include "engine/scene/QyMovieStats.h"
@@ -13,7 +13,7 @@
 namespace {
 
 bool DeviceReady() {
-  QyWindowManager* window = QyWindowManager::Find();
+  QyFrameWindows* window = QyFrameWindows::Find();
   return window && window->IsDeviceReady();
 }
 

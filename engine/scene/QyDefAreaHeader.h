@@ -7,7 +7,7 @@
 #include "engine/common/QyBounds.h"
 #include "engine/common/QyVector4.h"
 #include "engine/core/QyChunkHeaderBase.h"
-#include "engine/render/QyRenderParams.h"
+#include "engine/draw/QyRenderParams.h"
 
 /// The chunk header of an area ("QMAH", 232 bytes): after the common part,
 /// the bounds at 88 (local and world boxes, each corner x, y, z and a

@@ -7,7 +7,7 @@
 #include "engine/core/QyClassDesc.h"
 #include "engine/core/QyFrameState.h"
 #include "engine/core/QySharedRenderState.h"
-#include "engine/render/QyBoundsDebugDraw.h"
+#include "engine/draw/QyBoundsDebugDraw.h"
 #include "engine/scene/QyAreaManager.h"
 #include "engine/scene/QyDefEntityNode.h"
 #include "engine/scene/QyPortal.h"

@@ -8,8 +8,8 @@
 
 #include "engine/common/QyBounds.h"
 #include "engine/common/QyVector4.h"
-#include "engine/render/QyDefRenderNode.h"
-#include "engine/render/QyRenderParams.h"
+#include "engine/draw/QyDefRenderNode.h"
+#include "engine/draw/QyRenderParams.h"
 
 class QyPortal;
 

@@ -3,9 +3,9 @@
 #include "engine/common/QyByteReader.h"
 #include "engine/core/QyClassDesc.h"
 #include "engine/core/QyNodeBase.h"
-#include "engine/scene/QyEntityManager.h"
+#include "engine/scene/QyEntityOwner.h"
 
-QY_DEFINE_CHUNK_HEADER_CLASS(QyDefEntityHeader, QyChunkHeaderBase, "QEDH", 240, QyEntityManager::Find())
+QY_DEFINE_CHUNK_HEADER_CLASS(QyDefEntityHeader, QyChunkHeaderBase, "QEDH", 240, QyEntityOwner::Find())
 
 bool QyDefEntityHeader::LoadStored(const QyNodeBase& block, std::uint32_t offset) {
   if (!QyChunkHeaderBase::LoadStored(block, offset)) return false;

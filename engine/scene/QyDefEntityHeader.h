@@ -5,7 +5,7 @@
 
 #include "engine/common/QyMatrix44.h"
 #include "engine/core/QyChunkHeaderBase.h"
-#include "engine/render/QyRenderParams.h"
+#include "engine/draw/QyRenderParams.h"
 #include "engine/scene/QyDefEntityNode.h"
 
 /// The chunk header of an entity ("QEDH", 240 bytes): after the common part,

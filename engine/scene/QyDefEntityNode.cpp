@@ -2,7 +2,7 @@
 
 #include "engine/common/QyKindCast.h"
 #include "engine/core/QyClassDesc.h"
-#include "engine/scene/QyEntityManager.h"
+#include "engine/scene/QyEntityOwner.h"
 #include "engine/scene/QyResEntityBase.h"
 #include "engine/scene/QySgEntityNode.h"
 
@@ -10,7 +10,7 @@ QyDefEntityNode::QyDefEntityNode() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QY_DEFINE_CLASS(QyDefEntityNode, QyDefRenderNode, "QMDE", 368, QyEntityManager::Find())
+QY_DEFINE_CLASS(QyDefEntityNode, QyDefRenderNode, "QMDE", 368, QyEntityOwner::Find())
 
 void QyDefEntityNode::RegisterAttributes(QyAttributeList* /*attributes*/, QyEditorMenu* /*menu*/) {
   StaticClassDesc()->SetIcons(QY_ENTITY_ICON, QY_ENTITY_ICON);

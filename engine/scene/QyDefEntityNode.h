@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "engine/common/QyVector4.h"
-#include "engine/render/QyDefRenderNode.h"
-#include "engine/render/QyRenderParams.h"
+#include "engine/draw/QyDefRenderNode.h"
+#include "engine/draw/QyRenderParams.h"
 
 class QyResEntityBase;
 

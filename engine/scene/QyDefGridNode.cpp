@@ -6,7 +6,7 @@
 
 #include "engine/common/QyVector3.h"
 #include "engine/core/QyClassDesc.h"
-#include "engine/render/QyMaterialManagerBase.h"
+#include "engine/draw/QyMaterialManagerBase.h"
 #include "engine/scene/QyGadgetManager.h"
 #include "engine/scene/QyResEntity.h"
 #include "engine/scene/QySgGadNode.h"

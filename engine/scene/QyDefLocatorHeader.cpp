@@ -4,9 +4,9 @@
 #include "engine/core/QyClassDesc.h"
 #include "engine/core/QyNodeBase.h"
 #include "engine/scene/QyDefLocatorNode.h"
-#include "engine/scene/QyEntityManager.h"
+#include "engine/scene/QyEntityOwner.h"
 
-QY_DEFINE_CHUNK_HEADER_CLASS(QyDefLocatorHeader, QyChunkHeaderBase, "QODH", 160, QyEntityManager::Find())
+QY_DEFINE_CHUNK_HEADER_CLASS(QyDefLocatorHeader, QyChunkHeaderBase, "QODH", 160, QyEntityOwner::Find())
 
 void QyDefLocatorHeader::RegisterAttributes(QyAttributeList* /*attributes*/, QyEditorMenu* /*menu*/) {
   StaticClassDesc()->SetIcons(QY_LOCATOR_ICON, QY_LOCATOR_ICON);

@@ -1,14 +1,14 @@
 #include "engine/scene/QyDefLocatorNode.h"
 
 #include "engine/core/QyClassDesc.h"
-#include "engine/scene/QyEntityManager.h"
+#include "engine/scene/QyEntityOwner.h"
 #include "engine/scene/QySgLocatorNode.h"
 
 QyDefLocatorNode::QyDefLocatorNode() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QY_DEFINE_CLASS(QyDefLocatorNode, QyDefTransformNode, "QODN", 268, QyEntityManager::Find())
+QY_DEFINE_CLASS(QyDefLocatorNode, QyDefTransformNode, "QODN", 268, QyEntityOwner::Find())
 
 void QyDefLocatorNode::RegisterAttributes(QyAttributeList* /*attributes*/, QyEditorMenu* /*menu*/) {
   StaticClassDesc()->SetIcons(QY_LOCATOR_ICON, QY_LOCATOR_ICON);

@@ -4,14 +4,14 @@
 #include <vector>
 
 #include "engine/core/QyClassDesc.h"
-#include "engine/scene/QyEntityManager.h"
+#include "engine/scene/QyEntityOwner.h"
 #include "engine/scene/QyResEntity.h"
 
 QyDefRuntimeEntityNode::QyDefRuntimeEntityNode() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QY_DEFINE_CLASS_BY_NAME(QyDefRuntimeEntityNode, QyDefRuntimeEntityNodeBase, 368, QyEntityManager::Find())
+QY_DEFINE_CLASS_BY_NAME(QyDefRuntimeEntityNode, QyDefRuntimeEntityNodeBase, 368, QyEntityOwner::Find())
 
 QyResEntity* QyDefRuntimeEntityNode::GetRuntimeResource() const {
   return dynamic_cast<QyResEntity*>(GetResource());

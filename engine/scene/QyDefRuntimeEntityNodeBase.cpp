@@ -1,7 +1,7 @@
 #include "engine/scene/QyDefRuntimeEntityNodeBase.h"
 
 #include "engine/core/QyClassDesc.h"
-#include "engine/scene/QyEntityManager.h"
+#include "engine/scene/QyEntityOwner.h"
 #include "engine/scene/QyResEntityBase.h"
 
 QyDefRuntimeEntityNodeBase::QyDefRuntimeEntityNodeBase() {
@@ -9,7 +9,7 @@ QyDefRuntimeEntityNodeBase::QyDefRuntimeEntityNodeBase() {
   SetName("Runtime Entities");
 }
 
-QY_DEFINE_CLASS_BY_NAME(QyDefRuntimeEntityNodeBase, QyDefEntityNode, 368, QyEntityManager::Find())
+QY_DEFINE_CLASS_BY_NAME(QyDefRuntimeEntityNodeBase, QyDefEntityNode, 368, QyEntityOwner::Find())
 
 void QyDefRuntimeEntityNodeBase::OnRelease() {
   if (QyResEntityBase* resource = GetEntityResource()) resource->ClearDrawNodes();

@@ -6,8 +6,8 @@
 
 #include "engine/core/QyClassDesc.h"
 #include "engine/core/QyFrameState.h"
-#include "engine/render/QyMaterialManagerBase.h"
-#include "engine/render/QySgRenderNode.h"
+#include "engine/draw/QyMaterialManagerBase.h"
+#include "engine/draw/QySgRenderNode.h"
 #include "engine/scene/QyAreaManager.h"
 #include "engine/scene/QyCameraManager.h"
 #include "engine/scene/QyDefAreaNode.h"

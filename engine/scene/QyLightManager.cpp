@@ -6,14 +6,14 @@
 
 #include "engine/core/QyAttributeList.h"
 #include "engine/core/QyClassDesc.h"
+#include "engine/core/QyDebugDraw.h"
 #include "engine/core/QyEditorMenu.h"
 #include "engine/core/QySgNode.h"
 #include "engine/core/QySharedRenderState.h"
+#include "engine/draw/QyShaderGenerators.h"
 #include "engine/physics/QyCollQuery.h"
 #include "engine/physics/QyPhysicsManager.h"
 #include "engine/physics/QySgRigidBodyNode.h"
-#include "engine/render/QyDebugManager.h"
-#include "engine/render/QyShaderGenerators.h"
 #include "engine/scene/QyDefEntityNode.h"
 #include "engine/scene/QyDefLightHeader.h"
 #include "engine/scene/QyDefLightNode.h"
@@ -75,12 +75,16 @@ QyLightManager::QyLightManager() {
   m_aFogStack.reserve(16);
   if (!ms_pInstance) {
     ms_pInstance = this;
+    SetFound(this);
     QyFrameState::SetLightDrawField(0);  // a new light set-up starts with its word clear
   }
 }
 
 QyLightManager::~QyLightManager() {
-  if (ms_pInstance == this) ms_pInstance = nullptr;
+  if (ms_pInstance == this) {
+    ms_pInstance = nullptr;
+    SetFound(nullptr);
+  }
 }
 
 QY_DEFINE_WORKING_MANAGER_CLASS(QyLightManager, QyManagerBase, "QLIM", 7028)
@@ -197,8 +201,7 @@ void QyLightManager::SelectLightsForEntity(QySgEntityNode* entity) {
   const bool entityAllowsRays =
       !entityDefinition || (entityDefinition->GetEntityFlags() & QY_ENTITYFLAG_NO_RAYCAST_LIGHT) == 0;
   QyPhysicsManager* physics = QyPhysicsManager::Find();
-  QyDebugManager* debug =
-      (GetDebugSelection() & QY_MANAGER_DEBUG_NODES) != 0 ? QyDebugManager::Find() : nullptr;
+  QyDebugDraw* debug = (GetDebugSelection() & QY_MANAGER_DEBUG_NODES) != 0 ? QyDebugDraw::Find() : nullptr;
   const QyMatrix44& toObject = QyFrameState::GetRenderState().m_mInverseOrthoWorld;
 
   // 3. The candidates.

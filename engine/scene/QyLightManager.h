@@ -6,20 +6,11 @@
 
 #include "engine/core/QyFrameState.h"
 #include "engine/core/QyManagerBase.h"
-#include "engine/render/QyRenderParams.h"
+#include "engine/draw/QyLightStack.h"
+#include "engine/draw/QyRenderParams.h"
 
 class QySgEntityNode;
 class QySgNode;
-
-/// A fog setting: near and far distances, intensity minimum and maximum and
-/// an RGBA colour. A fog is in force only while its far distance is above 0.
-struct QyFogBlock {
-  float m_fNear = -1.0f;
-  float m_fFar = -1.0f;
-  float m_fMin = 0.0f;
-  float m_fMax = 0.0f;
-  float m_afColour[4] = {};
-};
 
 /// Owns the light nodes and the stack of lights active while a node draws.
 /// Made by its class registration, which writes it to the pointer `Find`
@@ -33,7 +24,7 @@ struct QyFogBlock {
 /// push their fog onto while they draw, the target fog that entity drawing takes from the stack, and the
 /// current fog, which follows the target (gradually while blending is on). Entity sections take fog only
 /// while `m_uiEnableFog` is set. Main thread only.
-class QyLightManager : public QyManagerBase {
+class QyLightManager : public QyManagerBase, public QyLightStack {
  public:
   /// The first light manager made is the one `Find` answers.
   QyLightManager();
@@ -68,9 +59,9 @@ class QyLightManager : public QyManagerBase {
   static constexpr std::uint32_t MAX_ACTIVE_LIGHTS = 128;
   /// Remembers the list's end in `node` (its light stack mark), then appends
   /// the node's enabled local lights until the list is full.
-  void PushNodeLights(QySgNode* node);
+  void PushNodeLights(QySgNode* node) override;
   /// Restores the list's end remembered in `node`.
-  void PopNodeLights(QySgNode* node);
+  void PopNodeLights(QySgNode* node) override;
   /// Empties the active light list (before a window records).
   void ClearActiveLights() { m_uiActiveLightCount = 0; }
   std::uint32_t GetActiveLightCount() const { return m_uiActiveLightCount; }
@@ -120,10 +111,10 @@ class QyLightManager : public QyManagerBase {
   // --- Fog ------------------------------------------------------------------------------
 
   /// Pushes a fog block (not owned: the pusher pops it before it goes).
-  void PushFog(const QyFogBlock* fog) { m_aFogStack.push_back(fog); }
+  void PushFog(const QyFogBlock* fog) override { m_aFogStack.push_back(fog); }
   /// Pops the top fog block; nothing on an empty stack.
-  void PopFog();
-  std::uint32_t GetFogStackSize() const { return static_cast<std::uint32_t>(m_aFogStack.size()); }
+  void PopFog() override;
+  std::uint32_t GetFogStackSize() const override { return static_cast<std::uint32_t>(m_aFogStack.size()); }
   /// The top of the fog stack, or null.
   const QyFogBlock* GetTopFog() const;
   /// Both fog states back to near and far -1.0 with the rest 0; the next

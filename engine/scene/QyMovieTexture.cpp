@@ -1,7 +1,7 @@
 #include "engine/scene/QyMovieTexture.h"
 
 #include "engine/core/QyDefNode.h"
-#include "engine/render/QyTextureManagerBase.h"
+#include "engine/draw/QyTextureManagerBase.h"
 
 void QyReleaseMovieTexture(QyNodePtr& texture) {
   if (!texture) return;

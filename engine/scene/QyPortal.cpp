@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/render/QyDebugManager.h"
+#include "engine/core/QyDebugDraw.h"
 #include "engine/scene/QyDefAreaNode.h"
 #include "engine/scene/QySgAreaNode.h"
 
@@ -96,7 +96,7 @@ void QyPortal::ClearLinks() {
 }
 
 void QyPortal::DebugDraw() {
-  QyDebugManager* debug = QyDebugManager::Find();
+  QyDebugDraw* debug = QyDebugDraw::Find();
   if (debug) {
     const std::uint32_t fill =
         m_uiLinked == 0 ? kUnlinkedColour : (m_uiPassed != 0 ? kPassedColour : kLinkedColour);

@@ -6,7 +6,7 @@
 #include "engine/common/QyClipSegmentToPlane.h"
 #include "engine/core/QyClassDesc.h"
 #include "engine/core/QyFrameState.h"
-#include "engine/render/QyFrustumDebugDraw.h"
+#include "engine/draw/QyFrustumDebugDraw.h"
 #include "engine/scene/QyAreaManager.h"
 #include "engine/scene/QyCameraManager.h"
 #include "engine/scene/QyDefAreaNode.h"

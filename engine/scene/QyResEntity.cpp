@@ -10,9 +10,9 @@
 #include "engine/core/QyDefFileNode.h"
 #include "engine/core/QyFileManager.h"
 #include "engine/core/QyManagerBase.h"
-#include "engine/render/QyDeviceState.h"
+#include "engine/draw/QyDeviceState.h"
 #include "engine/scene/QyDefAreaNode.h"
-#include "engine/scene/QyEntityManager.h"
+#include "engine/scene/QyEntityOwner.h"
 
 namespace {
 
@@ -86,7 +86,7 @@ QyResEntity::~QyResEntity() {
   if (!IsFromFile()) ReleaseDeviceStreams();
 }
 
-QY_DEFINE_CLASS(QyResEntity, QyResEntityBase, "QMER", 344, QyEntityManager::Find())
+QY_DEFINE_CLASS(QyResEntity, QyResEntityBase, "QMER", 344, QyEntityOwner::Find())
 
 std::uint32_t QyResEntity::GetLiveCount() {
   return g_liveCount;

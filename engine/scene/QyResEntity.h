@@ -9,8 +9,8 @@
 #include <span>
 #include <vector>
 
-#include "engine/render/QyMeshPart.h"
-#include "engine/render/QyRenderStreamRegistry.h"
+#include "engine/draw/QyMeshPart.h"
+#include "engine/draw/QyRenderStreamRegistry.h"
 #include "engine/scene/QyResEntityBase.h"
 
 class QyByteReader;

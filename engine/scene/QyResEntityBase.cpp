@@ -9,20 +9,19 @@
 #include "engine/core/QyManagerBase.h"
 #include "engine/core/QySgNode.h"
 #include "engine/core/QySgTransformNode.h"
-#include "engine/render/QyDeferredSection.h"
-#include "engine/render/QyProjectorManager.h"
-#include "engine/render/QyRenderStream.h"
-#include "engine/render/QySgRenderNode.h"
-#include "engine/render/QySgWindowBaseNode.h"
-#include "engine/render/QyShadowManager.h"
-#include "engine/render/QyWindowManager.h"
+#include "engine/draw/QyDeferredSection.h"
+#include "engine/draw/QyFrameWindows.h"
+#include "engine/draw/QyProjectorStack.h"
+#include "engine/draw/QySgRenderNode.h"
 #include "engine/scene/QyDefEntityNode.h"
 #include "engine/scene/QyDefLightNode.h"
-#include "engine/scene/QyEntityManager.h"
+#include "engine/scene/QyEntityOwner.h"
 #include "engine/scene/QyLightManager.h"
+#include "engine/scene/QyRenderStream.h"
 #include "engine/scene/QySgAnimatorNode.h"
 #include "engine/scene/QySgAreaNode.h"
 #include "engine/scene/QySgEntityNode.h"
+#include "engine/scene/QyShadowSink.h"
 
 namespace {
 
@@ -107,7 +106,7 @@ QyResEntityBase::QyResEntityBase() {
 
 QyResEntityBase::~QyResEntityBase() = default;
 
-QY_DEFINE_CLASS_BY_NAME(QyResEntityBase, QyNodeBase, 192, QyEntityManager::Find())
+QY_DEFINE_CLASS_BY_NAME(QyResEntityBase, QyNodeBase, 192, QyEntityOwner::Find())
 
 // --- Draw-node tree -------------------------------------------------------------------------
 
@@ -358,7 +357,7 @@ void QyResEntityBase::SubmitPrepared(QyDeferredSection& section, const QyCameraV
   const QySharedRenderState& state = QyFrameState::GetRenderState();
   if (state.m_pCurrentArea && state.m_uiCurrentAreaFlag != 0 && bucket != 1) bucket = kAreaBucket;
   // 13. Into the window's bucket, then offered for projections and shadows.
-  QyWindowManager::Find()->GetCurrentUpdateWindow()->AddDeferredSection(bucket, section);
+  QyFrameWindows::Find()->GetRecordingWindow()->AddDeferredSection(bucket, section);
   if (offer) OfferForCopies(section);
 }
 
@@ -382,16 +381,15 @@ bool QyResEntityBase::IsOfferedForCopies(const QyDeferredSection& section) const
 }
 
 void QyResEntityBase::OfferForCopies(const QyDeferredSection& section) {
-  if (QyProjectorManager* projectors = QyProjectorManager::Find())
-    projectors->SubmitProjectedSections(section);
-  if (QyShadowManager* shadows = QyShadowManager::Find()) shadows->SubmitShadowSections(section);
+  if (QyProjectorStack* projectors = QyProjectorStack::Find()) projectors->SubmitProjectedSections(section);
+  if (QyShadowSink* shadows = QyShadowSink::Find()) shadows->SubmitShadowSections(section);
 }
 
 bool QyResEntityBase::PrepareSection(QyDeferredSection& section) const {
   QySharedRenderState& state = QyFrameState::GetRenderState();
   QySgNode* instance = state.m_pCurrentNode;
-  QyWindowManager* windows = QyWindowManager::Find();
-  QySgWindowBaseNode* window = windows ? windows->GetCurrentUpdateWindow() : nullptr;
+  QyFrameWindows* windows = QyFrameWindows::Find();
+  QyRecordingWindow* window = windows ? windows->GetRecordingWindow() : nullptr;
   if (!instance || !window) return false;
   const auto* renderNode = QyKindCast<const QySgRenderNode>(instance);
   const auto* definition = QyKindCast<const QyDefEntityNode>(GetOwner());

@@ -11,7 +11,7 @@
 #include "engine/common/QyMatrix44.h"
 #include "engine/core/QyNodePtr.h"
 #include "engine/core/QyResNode.h"
-#include "engine/render/QyMeshPart.h"
+#include "engine/draw/QyMeshPart.h"
 
 class QyCameraView;
 class QyDeferredSection;

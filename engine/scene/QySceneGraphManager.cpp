@@ -6,8 +6,7 @@
 #include "engine/core/QyFrameState.h"
 #include "engine/core/QySgNode.h"
 #include "engine/core/QySharedRenderState.h"
-#include "engine/render/QySgWindowBaseNode.h"
-#include "engine/render/QyWindowManager.h"
+#include "engine/draw/QyFrameWindows.h"
 #include "engine/scene/QyDefSceneHeader.h"
 #include "engine/scene/QyDefSceneNode.h"
 #include "engine/scene/QySgPreviewSceneNode.h"
@@ -57,26 +56,25 @@ QyNodePtr QySceneGraphManager::CreateScene() {
 }
 
 int QySceneGraphManager::PostInit() {
-  QyWindowManager* windows = QyWindowManager::Find();
+  QyFrameWindows* windows = QyFrameWindows::Find();
   QY_ASSERT(windows != nullptr);
   if (!windows) return 0;
 
   const QyNodePtr scene = CreateScene();
   scene->SetName("QyDefaultScene");
   m_ptrDefaultScene = scene;
-  QySgWindowBaseNode* defaultWindow = windows->FindWindow("QyDefaultWindow");
-  QY_ASSERT(defaultWindow != nullptr);
+  const bool defaultWindow =
+      windows->AddSceneRootToWindow("QyDefaultWindow", static_cast<QySgNode*>(scene.Get()));
+  QY_ASSERT(defaultWindow);
   if (!defaultWindow) return 0;
-  defaultWindow->AddSceneRoot(static_cast<QySgNode*>(scene.Get()));
 
   auto* preview = new QySgPreviewSceneNode;
   AddSgNode(preview);
   preview->SetName("QyPreviewScene");
   m_ptrPreviewScene.Reset(preview);
-  QySgWindowBaseNode* previewWindow = windows->FindWindow("QyPreviewWindow");
-  QY_ASSERT(previewWindow != nullptr);
+  const bool previewWindow = windows->AddSceneRootToWindow("QyPreviewWindow", preview);
+  QY_ASSERT(previewWindow);
   if (!previewWindow) return 0;
-  previewWindow->AddSceneRoot(preview);
   return 1;
 }
 

@@ -7,11 +7,11 @@
 #include "engine/common/QyRand.h"
 #include "engine/common/QyString.h"
 #include "engine/core/QyClassDesc.h"
+#include "engine/core/QyDebugDraw.h"
 #include "engine/core/QyDebugTextTarget.h"
-#include "engine/render/QyDebugManager.h"
-#include "engine/render/QyDefMaterialNode.h"
-#include "engine/render/QyMaterialManagerBase.h"
-#include "engine/render/QyWindowManagerBase.h"
+#include "engine/core/QyFrameState.h"
+#include "engine/draw/QyDefMaterialNode.h"
+#include "engine/draw/QyMaterialManagerBase.h"
 #include "engine/scene/QyAnimationManager.h"
 #include "engine/scene/QyDefAnimatorNode.h"
 
@@ -113,7 +113,7 @@ int QySgAnimatorNode::Reset() {
 
 bool QySgAnimatorNode::BeginFrame() {
   if (!GetAnimatorDefinition()) return false;
-  std::vector<QyAnimChannelState>& states = m_aStates[QyWindowManagerBase::GetUpdateBufferIndex() & 1];
+  std::vector<QyAnimChannelState>& states = m_aStates[QyFrameState::GetUpdateBufferIndex() & 1];
   if (!states.empty())
     std::memset(static_cast<void*>(states.data()), 0, sizeof(QyAnimChannelState) * m_uiTransformCount);
   return true;
@@ -134,7 +134,7 @@ void QySgAnimatorNode::Update() {
   if (!definition || count == 0 || definition->GetTransformCount() != count) return;
   const QyAnimChannelInfo* infos = definition->GetChannelInfos().data();
 
-  const std::uint32_t f = QyWindowManagerBase::GetUpdateBufferIndex() & 1;
+  const std::uint32_t f = QyFrameState::GetUpdateBufferIndex() & 1;
   QyAnimChannelState* S = m_aStates[f].data();
   QyMatrix44* L = m_aLocalMatrices[f].data();
   QyMatrix44* M = m_aModelMatrices[f].data();
@@ -260,7 +260,7 @@ void QySgAnimatorNode::DebugRender() {
   if (!definition || m_aModelMatrices[r].empty() || definition->GetTransformCount() != m_uiTransformCount)
     return;
   const std::vector<QyMatrix44>& model = m_aModelMatrices[r];
-  QyDebugManager* debug = QyDebugManager::Find();
+  QyDebugDraw* debug = QyDebugDraw::Find();
   QyDebugTextTarget* overlay = QyDebugTextTarget::Find();
   if (QyMaterialManagerBase* materials = QyMaterialManagerBase::Find()) {
     const QyNodePtr material = materials->AllocTempMaterial();

@@ -7,9 +7,9 @@
 #include "engine/common/QyMatrixParts.h"
 #include "engine/core/QyAttributeList.h"
 #include "engine/core/QyClassDesc.h"
+#include "engine/core/QyDebugDraw.h"
 #include "engine/core/QyDebugTextTarget.h"
-#include "engine/render/QyDebugManager.h"
-#include "engine/render/QyWindowManagerBase.h"
+#include "engine/core/QyFrameState.h"
 #include "engine/scene/QyAnimChannelState.h"
 #include "engine/scene/QyBuildLookAtMatrix.h"
 #include "engine/scene/QyBuildPerspectiveMatrix.h"
@@ -116,7 +116,7 @@ void QySgCameraNode::Update() {
   const QyAnimChannelState* channel = nullptr;
   if (IsAnimated()) {
     if (auto* animator = dynamic_cast<QySgAnimatorNode*>(GetAnimator())) {
-      QyAnimChannelState* states = animator->GetChannelStates(QyWindowManagerBase::GetUpdateBufferIndex());
+      QyAnimChannelState* states = animator->GetChannelStates(QyFrameState::GetUpdateBufferIndex());
       const std::int32_t index = GetChannelIndex();
       if (states && index >= 0 && static_cast<std::uint32_t>(index) < animator->GetChannelCount()) {
         channel = &states[index];
@@ -260,7 +260,7 @@ std::uint32_t QySgCameraNode::GetDebugCutWord() const {
   if (!IsAnimated()) return 0;
   auto* animator = dynamic_cast<QySgAnimatorNode*>(GetAnimator());
   if (!animator) return 0;
-  const QyAnimChannelState* states = animator->GetChannelStates(QyWindowManagerBase::GetDrawBufferIndex());
+  const QyAnimChannelState* states = animator->GetChannelStates(QyFrameState::GetDrawBufferIndex());
   const std::int32_t index = GetChannelIndex();
   if (!states || index < 0 || static_cast<std::uint32_t>(index) >= animator->GetChannelCount()) return 0;
   const QyAnimChannelState& channel = states[index];
@@ -292,7 +292,7 @@ void QySgCameraNode::DrawDebugFigure(const char* label) const {
   if (QyDebugTextTarget* overlay = QyDebugTextTarget::Find()) {
     overlay->DrawText3D(kDebugLabelColour, position, 0, label);
   }
-  QyDebugManager* debug = QyDebugManager::Find();
+  QyDebugDraw* debug = QyDebugDraw::Find();
   if (!debug) return;
   debug->DrawAxes(world, kDebugAxisLength, 0, QyRGBA(kDebugLabelColour));
   debug->DrawCameraModel(world, this, QyRGBA(kDebugBodyColour), QyRGBA(kDebugLensColour));

@@ -5,22 +5,21 @@
 
 #include "engine/common/QyKindCast.h"
 #include "engine/core/QyClassDesc.h"
+#include "engine/core/QyDebugDraw.h"
 #include "engine/core/QyDebugTextTarget.h"
 #include "engine/core/QyFrameState.h"
 #include "engine/core/QySharedRenderState.h"
-#include "engine/render/QyDebugManager.h"
-#include "engine/render/QyDeferredSection.h"
-#include "engine/render/QyRenderStream.h"
-#include "engine/render/QySgWindowBaseNode.h"
-#include "engine/render/QyShadowManager.h"
-#include "engine/render/QyWindowManager.h"
+#include "engine/draw/QyDeferredSection.h"
+#include "engine/draw/QyFrameWindows.h"
 #include "engine/scene/QyDefAnimatorNode.h"
 #include "engine/scene/QyDefEntityNode.h"
 #include "engine/scene/QyDefLightNode.h"
-#include "engine/scene/QyEntityManager.h"
+#include "engine/scene/QyEntityOwner.h"
 #include "engine/scene/QyLightManager.h"
+#include "engine/scene/QyRenderStream.h"
 #include "engine/scene/QyResEntityBase.h"
 #include "engine/scene/QySgAnimatorNode.h"
+#include "engine/scene/QyShadowSink.h"
 
 namespace {
 
@@ -43,7 +42,7 @@ QySgEntityNode::QySgEntityNode() {
 
 QySgEntityNode::~QySgEntityNode() = default;
 
-QY_DEFINE_CLASS(QySgEntityNode, QySgRenderNode, "QSEN", 1868, QyEntityManager::Find())
+QY_DEFINE_CLASS(QySgEntityNode, QySgRenderNode, "QSEN", 1868, QyEntityOwner::Find())
 
 void QySgEntityNode::RegisterAttributes(QyAttributeList* /*attributes*/, QyEditorMenu* /*menu*/) {
   StaticClassDesc()->SetIcons(QY_ENTITY_ICON, QY_ENTITY_ICON);
@@ -112,8 +111,8 @@ void QySgEntityNode::Render() {
   if (!resource) return;
   if (auto* streams = dynamic_cast<QyRenderStreamOverride*>(GetRenderParams().m_pStreamOverride.Get()))
     streams->ResetCursor();
-  if (const QyWindowManager* windows = QyWindowManager::Find()) {
-    const QySgWindowBaseNode* window = windows->GetCurrentUpdateWindow();
+  if (const QyFrameWindows* windows = QyFrameWindows::Find()) {
+    const QyRecordingWindow* window = windows->GetRecordingWindow();
     if (window && (window->GetWindowFlags() & QY_WINDOWWORD_REFLECTION) != 0 &&
         (resource->GetResourceFlags() & QY_RESENTITY_REFLECTION_RENDER) == 0) {
       return;
@@ -127,7 +126,7 @@ void QySgEntityNode::Render() {
 
 void QySgEntityNode::Update() {
   const QyResEntityBase* resource = GetResource();
-  QyShadowManager* shadows = QyShadowManager::Find();
+  QyShadowSink* shadows = QyShadowSink::Find();
   if (!resource || !shadows) return;
   const std::uint32_t flags = resource->GetResourceFlags();
   if (flags & QY_RESENTITY_SHADOW_MATRIX) shadows->SetEntityWorldMatrix(GetWorldMatrixForWrite());
@@ -320,7 +319,7 @@ void QySgEntityNode::DebugRender() {
                   static_cast<double>(position.z));
     overlay->DrawText3D(kEntityLabelColour, position, 0, label);
   }
-  QyDebugManager* debug = QyDebugManager::Find();
+  QyDebugDraw* debug = QyDebugDraw::Find();
   if (debug) debug->DrawAxes(world, kEntityAxisLength, 0, QyRGBA(kEntityLabelColour));
 
   QyDefNode* definition = GetDefinition();

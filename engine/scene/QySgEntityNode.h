@@ -5,8 +5,8 @@
 
 #include "engine/common/QyBounds.h"
 #include "engine/common/QyMatrix44.h"
-#include "engine/render/QyMeshPart.h"
-#include "engine/render/QySgRenderNode.h"
+#include "engine/draw/QyMeshPart.h"
+#include "engine/draw/QySgRenderNode.h"
 
 class QyDefEntityNode;
 class QyDeferredSection;

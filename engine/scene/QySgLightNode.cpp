@@ -5,10 +5,10 @@
 
 #include "engine/core/QyAttributeList.h"
 #include "engine/core/QyClassDesc.h"
+#include "engine/core/QyDebugDraw.h"
 #include "engine/core/QyDebugTextTarget.h"
 #include "engine/core/QyFrameState.h"
-#include "engine/render/QyDebugManager.h"
-#include "engine/render/QySgRenderNode.h"
+#include "engine/draw/QySgRenderNode.h"
 #include "engine/scene/QyDefLightNode.h"
 #include "engine/scene/QyLightManager.h"
 #include "engine/scene/QySgAnimatorNode.h"
@@ -180,7 +180,7 @@ void QySgLightNode::DebugRender() {
                   static_cast<double>(position.y), static_cast<double>(position.z));
     overlay->DrawText3D(kLightLabelColour, position, 0, label);
   }
-  QyDebugManager* debug = QyDebugManager::Find();
+  QyDebugDraw* debug = QyDebugDraw::Find();
   if (!debug) return;
   const QyRGBA colour(ColourByte(m_afColour[0]), ColourByte(m_afColour[1]), ColourByte(m_afColour[2]),
                       ColourByte(m_afColour[3]));

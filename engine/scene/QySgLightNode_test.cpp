@@ -8,7 +8,7 @@
 #include "engine/core/QyDebugTextTarget.h"
 #include "engine/core/QyFrameState.h"
 #include "engine/core/QySgTransformNode.h"
-#include "engine/render/QySgRenderNode.h"
+#include "engine/draw/QySgRenderNode.h"
 #include "engine/scene/QyDefLightNode.h"
 #include "engine/scene/QyLightManager.h"
 #include "engine/scene/QySceneTestHelpers.h"

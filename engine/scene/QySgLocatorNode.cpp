@@ -3,10 +3,10 @@
 #include <cstdio>
 
 #include "engine/core/QyClassDesc.h"
+#include "engine/core/QyDebugDraw.h"
 #include "engine/core/QyDebugTextTarget.h"
-#include "engine/render/QyDebugManager.h"
 #include "engine/scene/QyDefLocatorNode.h"
-#include "engine/scene/QyEntityManager.h"
+#include "engine/scene/QyEntityOwner.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ QySgLocatorNode::QySgLocatorNode() {
   SetClassIdentity(StaticClassDesc()->GetClassId());
 }
 
-QY_DEFINE_CLASS(QySgLocatorNode, QySgTransformNode, "QOIN", 516, QyEntityManager::Find())
+QY_DEFINE_CLASS(QySgLocatorNode, QySgTransformNode, "QOIN", 516, QyEntityOwner::Find())
 
 void QySgLocatorNode::RegisterAttributes(QyAttributeList* /*attributes*/, QyEditorMenu* /*menu*/) {
   StaticClassDesc()->SetIcons(QY_LOCATOR_ICON, QY_LOCATOR_ICON);
@@ -41,6 +41,6 @@ void QySgLocatorNode::DebugRender() {
                   static_cast<double>(position.z));
     overlay->DrawText3D(kLocatorLabelColour, position, 0, label);
   }
-  if (QyDebugManager* debug = QyDebugManager::Find())
+  if (QyDebugDraw* debug = QyDebugDraw::Find())
     debug->DrawAxes(world, kLocatorAxisLength, 0, QyRGBA(kLocatorLabelColour));
 }

@@ -3,9 +3,8 @@
 #include "engine/core/QyAttributeList.h"
 #include "engine/core/QyClassDesc.h"
 #include "engine/core/QySharedRenderState.h"
-#include "engine/render/QyProjectorManager.h"
-#include "engine/render/QySgWindowNode.h"
-#include "engine/render/QyWindowManager.h"
+#include "engine/draw/QyFrameWindows.h"
+#include "engine/draw/QyProjectorStack.h"
 #include "engine/scene/QyCameraManager.h"
 #include "engine/scene/QyPortalManager.h"
 #include "engine/scene/QySceneGraphManager.h"
@@ -41,7 +40,7 @@ void QySgSceneNode::RegisterAttributes(QyAttributeList* attributes, QyEditorMenu
 }
 
 int QySgSceneNode::Destroy(int withChildren) {
-  if (QyWindowManager* windows = QyWindowManager::Find()) windows->RemoveSceneRootFromWindows(this);
+  if (QyFrameWindows* windows = QyFrameWindows::Find()) windows->RemoveSceneRootFromAllWindows(this);
   return QySgNode::Destroy(withChildren);
 }
 
@@ -56,9 +55,7 @@ void QySgSceneNode::RenderTree(std::uint32_t mask) {
   if (GetBaseFlags() & QY_BASEFLAG_ACTIVEDEBUGRENDER) DebugRender();
 
   QySgCameraNode* camera = nullptr;
-  if (QyWindowManager* windows = QyWindowManager::Find()) {
-    if (QySgWindowNode* window = windows->GetCurrentWindow()) camera = window->GetVisibilityCamera();
-  }
+  if (QyFrameWindows* windows = QyFrameWindows::Find()) camera = windows->GetDrawnWindowVisibilityCamera();
   if (!camera) {
     if (QyCameraManager* cameras = QyCameraManager::Find()) camera = cameras->GetActiveCamera();
   }
@@ -100,9 +97,9 @@ void QySgSceneNode::EndRender() {
 }
 
 void QySgSceneNode::BeginRenderProjectors() {
-  if (QyProjectorManager* projectors = QyProjectorManager::Find()) projectors->PushProjectors(this);
+  if (QyProjectorStack* projectors = QyProjectorStack::Find()) projectors->PushProjectors(this);
 }
 
 void QySgSceneNode::EndRenderProjectors() {
-  if (QyProjectorManager* projectors = QyProjectorManager::Find()) projectors->PopProjectors(this);
+  if (QyProjectorStack* projectors = QyProjectorStack::Find()) projectors->PopProjectors(this);
 }

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/render/QyRenderStream.h"
+#include "engine/scene/QyRenderStream.h"
 #include "tests/support/FaceTestWorld.h"
 
 namespace {

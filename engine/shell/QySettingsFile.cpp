@@ -14,9 +14,9 @@
 #include "engine/core/QyManagerBase.h"
 #include "engine/core/QyNodePtr.h"
 #include "engine/core/QySgNode.h"
-#include "engine/effects/QyPostProcessManagerBase.h"
+#include "engine/draw/QyMaterialManagerBase.h"
+#include "engine/draw/QyPostProcessManagerBase.h"
 #include "engine/overlay/QyROSManager.h"
-#include "engine/render/QyMaterialManagerBase.h"
 #include "engine/render/QyShadowManager.h"
 #include "engine/render/QyWindowManager.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/QyResTexture.h"
+#include "engine/draw/QyResTexture.h"
 #include "game/app/ZORApplicationPC.h"
 #include "game/interface/ZORInteractionMenu.h"
 #include "game/interface/ZORPointInteractMap.h"

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "engine/core/QySgNode.h"
-#include "engine/render/QyDefTextureNode.h"
-#include "engine/render/QyResTexture.h"
-#include "engine/render/QyTextureManagerBase.h"
+#include "engine/draw/QyDefTextureNode.h"
+#include "engine/draw/QyResTexture.h"
+#include "engine/draw/QyTextureManagerBase.h"
 #include "engine/scene/QyCameraManager.h"
 #include "engine/scene/QySgCameraNode.h"
 #include "game/app/ZORApplicationPC.h"

@@ -7,11 +7,11 @@
 #include <system_error>
 
 #include "engine/core/QyApp.h"
+#include "engine/draw/QyDefMaterialNode.h"
+#include "engine/draw/QyDefTextureNode.h"
+#include "engine/draw/QyMaterialManagerBase.h"
+#include "engine/draw/QyResTexture.h"
 #include "engine/render/QyDebugManager.h"
-#include "engine/render/QyDefMaterialNode.h"
-#include "engine/render/QyDefTextureNode.h"
-#include "engine/render/QyMaterialManagerBase.h"
-#include "engine/render/QyResTexture.h"
 #include "engine/render/QyWindowManager.h"
 #include "game/app/ZORApplication.h"
 #include "game/app/ZORLocalStringManager.h"

@@ -7,12 +7,12 @@
 #include <thread>
 #include <vector>
 
+#include "engine/draw/QyDefMaterialNode.h"
+#include "engine/draw/QyDefTextureNode.h"
+#include "engine/draw/QyMaterialManagerBase.h"
+#include "engine/draw/QyResTexture.h"
 #include "engine/render/QyDebugManager.h"
-#include "engine/render/QyDefMaterialNode.h"
-#include "engine/render/QyDefTextureNode.h"
-#include "engine/render/QyMaterialManagerBase.h"
 #include "engine/render/QyPrimManager.h"
-#include "engine/render/QyResTexture.h"
 #include "engine/render/QyWindowManager.h"
 #include "game/app/ZORLocalStringManager.h"
 #include "gui/ControlDef.h"

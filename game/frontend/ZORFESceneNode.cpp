@@ -5,9 +5,9 @@
 #include "engine/core/QyDefNode.h"
 #include "engine/core/QyNodePtr.h"
 #include "engine/core/QySgNode.h"
+#include "engine/draw/QySgRenderNode.h"
 #include "engine/particles/QyParticleManager.h"
 #include "engine/particles/QySgParticleSystemNode.h"
-#include "engine/render/QySgRenderNode.h"
 #include "engine/scene/QyAreaManager.h"
 #include "gui/ControlHelpers.h"
 

@@ -8,12 +8,12 @@
 
 #include "engine/core/QyDefNode.h"
 #include "engine/core/QyNodePtr.h"
+#include "engine/draw/QySgRenderNode.h"
 #include "engine/particles/QyDefStaticParticleNode.h"
 #include "engine/particles/QyParticleManager.h"
 #include "engine/particles/QySgParticleEmitterNode.h"
 #include "engine/particles/QySgParticleSystemNode.h"
 #include "engine/render/QyPrimManager.h"
-#include "engine/render/QySgRenderNode.h"
 #include "engine/scene/QyAreaManager.h"
 #include "gui/ControlDef.h"
 #include "gui/Gui.h"

@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/draw/QyDefRenderTargetTextureNode.h"
+#include "engine/draw/QyResTexture.h"
 #include "engine/effects/QySgThumbnail.h"
-#include "engine/render/QyDefRenderTargetTextureNode.h"
-#include "engine/render/QyResTexture.h"
 #include "game/app/QyJovApp.h"
 #include "game/app/QySgJovMain.h"
 #include "game/app/ZORApplication.h"

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "engine/ambient/QyAmBXLiteManager.h"
+#include "engine/draw/QyDefMaterialNode.h"
+#include "engine/draw/QyMaterialManager.h"
 #include "engine/effects/QySfxManager.h"
 #include "engine/effects/QySgFilter.h"
 #include "engine/effects/QySgSfxScreenFlash.h"
@@ -16,10 +18,8 @@
 #include "engine/particles/QySgParticleEmitterNode.h"
 #include "engine/particles/QySgParticleForceBase.h"
 #include "engine/particles/QySgParticleSystemNode.h"
-#include "engine/render/QyDefMaterialNode.h"
-#include "engine/render/QyMaterialManager.h"
+#include "engine/render/QyEntityManager.h"
 #include "engine/scene/QyAnimationManager.h"
-#include "engine/scene/QyEntityManager.h"
 #include "engine/scene/QyLightManager.h"
 #include "engine/scene/QyRampManager.h"
 #include "engine/scene/QySgAnimStreamNode.h"

@@ -40,6 +40,11 @@ void NullSoundOutput::SetRecording(bool on) {
   m_recording = on;
 }
 
+bool NullSoundOutput::IsRecording() const {
+  const std::lock_guard<std::mutex> hold(m_recordMutex);
+  return m_recording;
+}
+
 std::vector<std::int16_t> NullSoundOutput::Recorded() const {
   const std::lock_guard<std::mutex> hold(m_recordMutex);
   return m_recorded;

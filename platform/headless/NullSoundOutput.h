@@ -28,9 +28,11 @@ class NullSoundOutput final : public SoundMixer {
 
   /// Starts mixing on the real clock (a thread); idempotent.
   void StartRealClock();
+  bool IsOnRealClock() const { return m_run.load(); }
 
   /// Records what is mixed from now on (interleaved stereo), or stops.
   void SetRecording(bool on);
+  bool IsRecording() const;
   /// The recorded samples (a copy).
   std::vector<std::int16_t> Recorded() const;
   void ClearRecording();

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <vector>
 
@@ -60,6 +61,11 @@ struct SoundMixer::Core {
   std::atomic<std::uint32_t> reverb{0};
   std::vector<float> left;  // the accumulators, one per channel
   std::vector<float> right;
+  // The voices heard while recording, and the record of each source still
+  // alive (a source made later at a freed one's address starts its own).
+  bool recordVoices = false;
+  std::vector<HeardVoice> voices;
+  std::map<const SoundMixerSource*, std::size_t> voiceOf;
 
   void Add(SoundMixerSource* source) {
     const std::lock_guard<std::mutex> hold(mutex);
@@ -68,6 +74,21 @@ struct SoundMixer::Core {
   void Remove(SoundMixerSource* source) {
     const std::lock_guard<std::mutex> hold(mutex);
     sources.erase(std::remove(sources.begin(), sources.end(), source), sources.end());
+    voiceOf.erase(source);
+  }
+  // The caller holds the lock (a mix).
+  void Heard(const SoundMixerSource* source, const SoundFormat& format, const std::uint8_t* bytes,
+             std::size_t size, float gain) {
+    auto found = voiceOf.find(source);
+    if (found == voiceOf.end()) {
+      found = voiceOf.emplace(source, voices.size()).first;
+      voices.push_back(HeardVoice{format, {}, 0.0f});
+    }
+    HeardVoice& voice = voices[found->second];
+    voice.peakGain = std::max(voice.peakGain, gain);
+    const std::size_t room =
+        SoundMixer::kHeardVoiceBytes - std::min(voice.bytes.size(), SoundMixer::kHeardVoiceBytes);
+    voice.bytes.insert(voice.bytes.end(), bytes, bytes + std::min(size, room));
   }
 };
 
@@ -199,10 +220,15 @@ class MixBuffer final : public SoundBuffer, public SoundMixerSource {
     // The step in 32.32 fixed point, rounded to the nearest.
     const std::uint64_t step =
         ((static_cast<std::uint64_t>(m_frequency) << 32) + SoundMixer::kRate / 2) / SoundMixer::kRate;
+    const std::uint32_t firstFrame = m_frame;
+    const std::uint32_t firstFraction = m_fraction;
     if (m_format.bitsPerSample == 16) {
       Resample<true>(accumulatorLeft, accumulatorRight, frames, step, left, right);
     } else {
       Resample<false>(accumulatorLeft, accumulatorRight, frames, step, left, right);
+    }
+    if (m_core->recordVoices && (left > 0.0f || right > 0.0f)) {
+      RecordHeard(firstFrame, firstFraction, frames, step, std::max(left, right));
     }
   }
 
@@ -284,6 +310,24 @@ class MixBuffer final : public SoundBuffer, public SoundMixerSource {
         break;
       }
       from = 0;
+    }
+  }
+
+  // Tells the core which source frames the mix just went over (from
+  // `first`, `frames` output frames at `step`): up to the end of a one-shot,
+  // round the start of a looping buffer.
+  void RecordHeard(std::uint32_t first, std::uint32_t fraction, std::uint32_t frames, std::uint64_t step,
+                   float gain) {
+    const std::uint32_t count = Frames();
+    std::uint64_t passed = (fraction + static_cast<std::uint64_t>(frames) * step) >> 32;
+    if (!m_looping) passed = std::min<std::uint64_t>(passed, count - first);
+    const std::size_t align = m_format.blockAlign;
+    std::uint32_t from = first;
+    while (passed > 0) {
+      const auto run = static_cast<std::uint32_t>(std::min<std::uint64_t>(passed, count - from));
+      m_core->Heard(this, m_format, m_bytes.data() + from * align, run * align, gain);
+      passed -= run;
+      from = (from + run) % count;
     }
   }
 
@@ -537,6 +581,18 @@ void SoundMixer::SetReverbPreset(std::uint32_t preset) {
 
 std::uint32_t SoundMixer::ReverbPreset() const {
   return m_core->reverb.load();
+}
+
+void SoundMixer::RecordVoices(bool on) {
+  const std::lock_guard<std::mutex> hold(m_core->mutex);
+  m_core->recordVoices = on;
+  m_core->voices.clear();
+  m_core->voiceOf.clear();
+}
+
+std::vector<HeardVoice> SoundMixer::HeardVoices() const {
+  const std::lock_guard<std::mutex> hold(m_core->mutex);
+  return m_core->voices;
 }
 
 void SoundMixer::SetWindowFocus(bool focused) {

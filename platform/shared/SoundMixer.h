@@ -4,10 +4,21 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/SoundOutput.h"
 
 namespace platform {
+
+/// One buffer as the mix heard it while voices were recorded: the source
+/// bytes its cursor went over while its gain was above 0, in the order
+/// played (a replay or a loop adds them again), and the highest gain it
+/// had. Queued voices (movie sound) are not among them.
+struct HeardVoice {
+  SoundFormat format;
+  std::vector<std::uint8_t> bytes;
+  float peakGain = 0.0f;
+};
 
 /// Mixes every playing buffer and queued voice it made into 44.1 kHz
 /// 16-bit stereo. A sink (SDL's audio callback, or the null sink's clock)
@@ -41,6 +52,14 @@ class SoundMixer : public SoundOutput {
   /// Mixes `frames` frames (interleaved left, right) into `out`, advancing
   /// every playing buffer and voice.
   void Mix(std::int16_t* out, std::uint32_t frames);
+
+  /// Records which buffers each mix hears from now on (see `HeardVoice`),
+  /// or stops; either clears what was recorded. A voice keeps at most
+  /// `kHeardVoiceBytes` bytes.
+  void RecordVoices(bool on);
+  /// The voices heard since the recording began, in the order first heard.
+  std::vector<HeardVoice> HeardVoices() const;
+  static constexpr std::size_t kHeardVoiceBytes = 8u * 1024u * 1024u;
 
   /// The last reverb preset set (0 before any).
   std::uint32_t ReverbPreset() const;

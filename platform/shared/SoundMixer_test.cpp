@@ -116,6 +116,63 @@ TEST(SoundMixerTest, AOneShotBufferStopsAtItsEnd) {
   EXPECT_EQ(Levels(out.Recorded()).first, 0.0);
 }
 
+// Fills a 16-bit buffer with the values 0, 1, 2, ... (one per sample).
+void Ramp(SoundBuffer& buffer) {
+  std::span<std::uint8_t> region;
+  ASSERT_TRUE(buffer.Lock(0, buffer.Size(), &region));
+  for (std::size_t i = 0; i + 1 < region.size(); i += 2) {
+    const auto value = static_cast<std::int16_t>(i / 2);
+    std::memcpy(region.data() + i, &value, 2);
+  }
+  buffer.Unlock();
+}
+
+std::vector<std::uint8_t> BytesOf(SoundBuffer& buffer, std::uint32_t from, std::uint32_t size) {
+  std::span<std::uint8_t> region;
+  EXPECT_TRUE(buffer.Lock(from, size, &region));
+  std::vector<std::uint8_t> bytes(region.begin(), region.end());
+  buffer.Unlock();
+  return bytes;
+}
+
+TEST(SoundMixerTest, RecordedVoicesHoldTheBytesEachAudibleBufferPlayed) {
+  NullSoundOutput out;
+  auto oneShot = out.CreateBuffer(Pcm(44100, 1, 16), 400, kSoundCtrlVolume);
+  auto looping = out.CreateBuffer(Pcm(22050, 2, 16), 400, 0);
+  auto silent = out.CreateBuffer(Pcm(44100, 1, 16), 400, kSoundCtrlVolume);
+  ASSERT_TRUE(oneShot && looping && silent);
+  Ramp(*oneShot);
+  Ramp(*looping);
+  Ramp(*silent);
+  silent->SetVolume(kSoundVolumeMin);
+  oneShot->SetVolume(-600);
+  out.Render(10);  // not recorded yet
+  EXPECT_TRUE(out.HeardVoices().empty());
+  out.RecordVoices(true);
+  oneShot->Play(false);
+  looping->Play(true);
+  silent->Play(false);
+  out.Render(250);  // the one-shot's 200 frames; 125 of the looping 100, round its start
+  const std::vector<HeardVoice> heard = out.HeardVoices();
+  ASSERT_EQ(heard.size(), 2u) << "the silent buffer is not heard";
+  EXPECT_EQ(heard[0].format.channels, 1u);
+  EXPECT_EQ(heard[0].bytes, BytesOf(*oneShot, 0, 400)) << "up to its end, once";
+  EXPECT_NEAR(heard[0].peakGain, std::pow(10.0f, -0.3f), 1e-4f);
+  std::vector<std::uint8_t> wrapped = BytesOf(*looping, 0, 400);
+  const std::vector<std::uint8_t> again = BytesOf(*looping, 0, 100);
+  wrapped.insert(wrapped.end(), again.begin(), again.end());
+  EXPECT_EQ(heard[1].bytes, wrapped);
+  EXPECT_FLOAT_EQ(heard[1].peakGain, 1.0f);
+  // A buffer made where a freed one was is a voice of its own.
+  looping.reset();
+  auto later = out.CreateBuffer(Pcm(22050, 2, 16), 400, 0);
+  later->Play(false);
+  out.Render(10);
+  EXPECT_EQ(out.HeardVoices().size(), 3u);
+  out.RecordVoices(false);
+  EXPECT_TRUE(out.HeardVoices().empty());
+}
+
 TEST(SoundMixerTest, VolumeAndPanFollowMillibels) {
   NullSoundOutput out;
   auto buffer = out.CreateBuffer(Pcm(44100, 1, 16), 44100 * 2, 0);

@@ -1,8 +1,8 @@
 #include "tests/support/EffectsWorld.h"
 
 #include "engine/core/QyFrameState.h"
-#include "engine/render/QyDefTextureNode.h"
-#include "engine/render/QyResTexture.h"
+#include "engine/draw/QyDefTextureNode.h"
+#include "engine/draw/QyResTexture.h"
 #include "engine/render/QySgWindowBaseNode.h"
 #include "engine/render/QyWindowManager.h"
 #include "engine/shell/QySettingsFile.h"

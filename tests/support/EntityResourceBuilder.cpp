@@ -88,6 +88,8 @@ void EntityResourceBuilder::Write(StoredBlockWriter& writer, std::uint32_t base,
       std::vector<std::uint8_t> data(length);
       for (std::uint32_t b = 0; b < length; ++b) data[b] = static_cast<std::uint8_t>(b + 17 * i + 31 * type);
       if (i == 0 && !m_streamData[type].empty()) data = m_streamData[type];
+      if (const auto more = m_moreStreamData.find({type, i}); more != m_moreStreamData.end())
+        data = more->second;
       if (!data.empty()) writer.Fixup(table + 8 * i, writer.AppendBytes(data));
     }
   }

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -69,6 +70,13 @@ class EntityResourceBuilder {
     if (type < 7) m_streamData[type] = std::move(bytes);
     return *this;
   }
+  /// The bytes of stream `index` of `type` (0-6) in place of the byte
+  /// pattern (a morph target's deltas, for one).
+  EntityResourceBuilder& StreamDataAt(std::uint32_t type, std::uint32_t index,
+                                      std::vector<std::uint8_t> bytes) {
+    if (type < 7) m_moreStreamData[{type, index}] = std::move(bytes);
+    return *this;
+  }
   EntityResourceBuilder& Morph(std::uint32_t first, std::uint32_t count) {
     m_morphFirst = first;
     m_morphCount = count;
@@ -112,6 +120,7 @@ class EntityResourceBuilder {
   std::uint32_t m_indices = 0;
   std::uint32_t m_streams[7] = {};
   std::vector<std::uint8_t> m_streamData[7];
+  std::map<std::pair<std::uint32_t, std::uint32_t>, std::vector<std::uint8_t>> m_moreStreamData;
   std::uint32_t m_morphFirst = 0;
   std::uint32_t m_morphCount = 0;
   QyVector3 m_boxMin{-1.0f, -1.0f, -1.0f};

@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "engine/core/QyFrameState.h"
-#include "engine/render/QyDeviceState.h"
-#include "engine/render/QyRenderStream.h"
+#include "engine/draw/QyDeviceState.h"
 #include "engine/scene/QyDefAnimatorNode.h"
 #include "engine/scene/QyDefEntityNode.h"
+#include "engine/scene/QyRenderStream.h"
 #include "tests/support/EntityResourceBuilder.h"
 
 namespace {

@@ -10,10 +10,10 @@
 #include <memory>
 #include <vector>
 
-#include "engine/render/QyDeviceState.h"
-#include "engine/render/QyMeshPart.h"
-#include "engine/render/QyRenderStreamRegistry.h"
-#include "engine/render/QyShaderManager.h"
+#include "engine/draw/QyDeviceState.h"
+#include "engine/draw/QyMeshPart.h"
+#include "engine/draw/QyRenderStreamRegistry.h"
+#include "engine/draw/QyShaderManager.h"
 #include "platform/gl/GlGpuDevice.h"
 #include "tests/support/GlTestDevice.h"
 

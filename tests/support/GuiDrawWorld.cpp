@@ -1,8 +1,8 @@
 #include "tests/support/GuiDrawWorld.h"
 
-#include "engine/render/QyDefMaterialNode.h"
-#include "engine/render/QyDefTextureNode.h"
-#include "engine/render/QyResTexture.h"
+#include "engine/draw/QyDefMaterialNode.h"
+#include "engine/draw/QyDefTextureNode.h"
+#include "engine/draw/QyResTexture.h"
 #include "xq/graphics/XQTextureQy.h"
 
 GuiDrawWorld::GuiDrawWorld() {

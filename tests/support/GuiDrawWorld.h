@@ -10,8 +10,8 @@
 
 #include "engine/common/QyVector3.h"
 #include "engine/core/QyNodePtr.h"
+#include "engine/draw/QyMaterialManagerBase.h"
 #include "engine/render/QyDebugManager.h"
-#include "engine/render/QyMaterialManagerBase.h"
 #include "engine/render/QyPrimManager.h"
 #include "engine/render/QyWindowManager.h"
 #include "xq/graphics/XQTexture.h"

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/render/QyDeviceState.h"
-#include "engine/render/QyMaterialManager.h"
-#include "engine/render/QyShaderManager.h"
-#include "engine/render/QyTextureManager.h"
+#include "engine/draw/QyDeviceState.h"
+#include "engine/draw/QyMaterialManager.h"
+#include "engine/draw/QyShaderManager.h"
+#include "engine/draw/QyTextureManager.h"
 #include "platform/headless/HeadlessGpuDevice.h"
 
 /// A test fixture with an 8 x 8 headless device made current, and the

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "engine/core/QyDefNode.h"
-#include "engine/render/QyDeviceState.h"
-#include "engine/render/QyResTexture.h"
+#include "engine/draw/QyDeviceState.h"
+#include "engine/draw/QyResTexture.h"
 #include "tests/support/MemoryFile.h"
 #include "tests/support/PackWriter.h"
 

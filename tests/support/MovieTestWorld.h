@@ -13,7 +13,7 @@
 #include "engine/core/QyApp.h"
 #include "engine/core/QyFileManager.h"
 #include "engine/core/QyPackFileManager.h"
-#include "engine/render/QyTextureManagerBase.h"
+#include "engine/draw/QyTextureManagerBase.h"
 #include "engine/scene/QyMovieFile.h"
 #include "engine/scene/QyMovieManager.h"
 #include "platform/MovieDecoder.h"

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "engine/core/QyManagerBase.h"
-#include "engine/render/QyDefMaterialNode.h"
-#include "engine/render/QyMaterialManagerBase.h"
+#include "engine/draw/QyDefMaterialNode.h"
+#include "engine/draw/QyMaterialManagerBase.h"
+#include "engine/draw/QyTextureManagerBase.h"
 #include "engine/render/QySgWindowNode.h"
-#include "engine/render/QyTextureManagerBase.h"
 #include "engine/scene/QyCameraManager.h"
 #include "engine/scene/QyLightManager.h"
 #include "engine/scene/QyPortalManager.h"

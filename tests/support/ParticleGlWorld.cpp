@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "engine/draw/QyDefMaterialNode.h"
+#include "engine/draw/QyRenderParams.h"
+#include "engine/draw/QySgRenderNode.h"
 #include "engine/particles/QyDefBasicParticleNode.h"
 #include "engine/particles/QyDefStaticParticleNode.h"
 #include "engine/particles/QyParticleContainerBasic.h"
@@ -10,9 +13,6 @@
 #include "engine/particles/QySgParticleSystemNode.h"
 #include "engine/particles/QySgStaticParticle.h"
 #include "engine/particles/QySgStaticParticleNode.h"
-#include "engine/render/QyDefMaterialNode.h"
-#include "engine/render/QyRenderParams.h"
-#include "engine/render/QySgRenderNode.h"
 #include "engine/render/QySgWindowNode.h"
 #include "engine/render/QyWindowManagerBase.h"
 #include "engine/scene/QySgCameraNode.h"

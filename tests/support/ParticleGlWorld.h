@@ -12,9 +12,9 @@
 
 #include "engine/common/QyVector3.h"
 #include "engine/core/QyNodePtr.h"
+#include "engine/draw/QyShaderManager.h"
 #include "engine/particles/QyParticleContainerBase.h"
 #include "engine/render/QyPrimManager.h"
-#include "engine/render/QyShaderManager.h"
 #include "platform/gl/GlGpuDevice.h"
 #include "tests/support/GlTestDevice.h"
 #include "tests/support/ShadowTestWorld.h"

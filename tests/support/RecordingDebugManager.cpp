@@ -1,6 +1,6 @@
 #include "tests/support/RecordingDebugManager.h"
 
-#include "engine/render/QyDefMaterialNode.h"
+#include "engine/draw/QyDefMaterialNode.h"
 
 void RecordingDebugManager::DrawPrimitivesFlat(QyNodePtr material, std::uint32_t kind,
                                                const QyVector3* positions, QyRGBA colour,

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/QyMaterialManagerBase.h"
+#include "engine/draw/QyMaterialManagerBase.h"
 
 /// Logs "Material.InvalidateShaders" into a shared log.
 class RecordingMaterialManager : public QyMaterialManagerBase {

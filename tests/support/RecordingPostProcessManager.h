@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/effects/QyPostProcessManagerBase.h"
+#include "engine/draw/QyPostProcessManagerBase.h"
 
 /// Logs "PostProcess.ReleaseTargets" into a shared log.
 class RecordingPostProcessManager : public QyPostProcessManagerBase {

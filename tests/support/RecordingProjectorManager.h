@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine/render/QyDeferredSection.h"
+#include "engine/draw/QyDeferredSection.h"
 #include "engine/render/QyProjectorManager.h"
 
 /// Keeps the mesh part of every section offered for projection, in order.

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/QyDeferredSection.h"
+#include "engine/draw/QyDeferredSection.h"
 #include "engine/render/QyShadowManager.h"
 
 /// Logs "Shadow.ReleaseTargets", "Shadow.SelectCasters", "Shadow.Begin(<i>)"

@@ -4,12 +4,12 @@
 #include <cstring>
 
 #include "engine/core/QySgNode.h"
-#include "engine/render/QyDefMaterialNode.h"
-#include "engine/render/QyDefTextureNode.h"
-#include "engine/render/QyResTexture.h"
-#include "engine/render/QyResTextureBase.h"
+#include "engine/draw/QyDefMaterialNode.h"
+#include "engine/draw/QyDefTextureNode.h"
+#include "engine/draw/QyResTexture.h"
+#include "engine/draw/QyResTextureBase.h"
+#include "engine/draw/QyTextureManagerBase.h"
 #include "engine/render/QySgWindowNode.h"
-#include "engine/render/QyTextureManagerBase.h"
 #include "engine/render/QyWindowManager.h"
 #include "engine/scene/QyCameraManager.h"
 #include "engine/scene/QyDefEntityNode.h"

@@ -7,12 +7,13 @@ set(CALVORN_SAMPLE_BUILDER_SOURCES)
 foreach(_name
         AnimStreamBuilder AviBuilder CollisionMeshBuilder DataPackageBuilder EntityResourceBuilder
         FakeAnimation FakeXQFiles FakeXQPlatform GuiFontBuilder GuiScriptWriter HackingLayoutWriter
-        HeadlessEngine InteractableModelBuilder MaterialHeaderBuilder MemoryFile MemoryLogic
-        NumberedTextWriter PackWriter PdaWorld ProjectTestWorld SampleInstallBuilder
-        SampleInstallBuilderAmbient SampleInstallBuilderTitle SampleInstallCityMap SampleInstallOptions
-        SampleInstallPda SampleInstallRowSteps SampleInstallWiring ScreenFileWriter ScriptAssembler
-        ScriptFixture SetImageBuilder SetLoadingPlatform SetsLogic SetsWorld SkeletonBuilder
-        StoredBlockWriter WaveWriter)
+        HeadlessEngine InteractableModelBuilder LipSyncWriter MaterialHeaderBuilder MemoryFile
+        MemoryLogic Mp3Maker NumberedTextWriter PackWriter PdaWorld ProjectTestWorld
+        SampleInstallBuilder SampleInstallBuilderAmbient SampleInstallBuilderTitle
+        SampleInstallCityMap SampleInstallConversation SampleInstallOptions SampleInstallPda
+        SampleInstallRowSteps SampleInstallWiring ScreenFileWriter ScriptAssembler ScriptFixture
+        SetImageBuilder SetLoadingPlatform SetsLogic SetsWorld SkeletonBuilder StoredBlockWriter
+        WaveWriter)
   list(APPEND CALVORN_SAMPLE_BUILDER_SOURCES ${CMAKE_CURRENT_LIST_DIR}/${_name}.cpp)
 endforeach()
 add_library(calvorn_sample_builders STATIC ${CALVORN_SAMPLE_BUILDER_SOURCES})
@@ -24,3 +25,7 @@ target_compile_options(calvorn_sample_builders PRIVATE ${CALVORN_TEST_CODE_OPTIO
 # through the entry points the platform opens.
 target_include_directories(calvorn_sample_builders PRIVATE
                            $<TARGET_PROPERTY:PkgConfig::FFMPEG,INTERFACE_INCLUDE_DIRECTORIES>)
+# The sample's MP3 voice and the sound tests' MP3s are encoded with
+# libmp3lame (found, so that the package check sees which package it needs).
+find_library(CALVORN_MP3LAME_LIBRARY mp3lame REQUIRED)
+target_link_libraries(calvorn_sample_builders PUBLIC ${CALVORN_MP3LAME_LIBRARY})

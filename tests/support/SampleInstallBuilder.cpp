@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -112,7 +113,7 @@ void AddMovieLayers(ScreenFileWriter& screen) {
 
 SampleInstallBuilder::SampleInstallBuilder() {
   for (const Placed& placed : kPlaced)
-    m_placed.push_back({placed.name, placed.name, placed.at[0], placed.at[2], placed.pan});
+    m_placed.push_back({placed.name, placed.name, placed.at[0], placed.at[2], placed.pan, true, 0, {}});
   // The main pack's first entry gives the program its build folder.
   AddPackEntry(kMainPack, std::string(kBuildFolder) + "\\Data\\global\\readme.txt",
                Bytes("sample installation\r\n"));
@@ -168,8 +169,9 @@ void SampleInstallBuilder::AddGui() {
   screen.Open("Gui").Leaf("GuiWidth", "1024").Leaf("GuiHeight", "768");
   screen.Values("Fonts", {kGuiFont}).Leaf("DefaultFont", kGuiFont);
   screen.Open("MainLayers");
-  for (const char* name : {"FADEL_Root_Layer", "CN_LogoLayer", "INV_Root_Layer", "TALK_Root_Layer"})
+  for (const char* name : {"FADEL_Root_Layer", "CN_LogoLayer", "INV_Root_Layer"})
     screen.OpenLayer(name).Leaf("LayerVisible", "0").Close();
+  AddSpeechMenuLayer(screen);
   // With the front end its own logos layers stand in their place, holding
   // the movie control.
   if (!m_frontEnd) AddMovieLayers(screen);
@@ -221,6 +223,7 @@ void SampleInstallBuilder::AddGui() {
   }
   if (m_frontEnd) AddFrontEndEvents(screen);
   if (m_pda) AddPdaEvents(screen);
+  if (m_conversation) AddSpeechMenuEvents(screen);
   screen.Close();
   if (m_frontEnd) AddFrontEndScripts(screen);
   AddDataFile("./data/global/ui/Calvorn.xml", screen.Text());
@@ -232,12 +235,14 @@ void SampleInstallBuilder::AddSectionLogic() {
   // "a_wait_for_event": a running process waits in it.
   const std::vector<unsigned char> code = ScriptAssembler().Call(0x1004, 0).Finish();
   const std::vector<std::uint8_t> wait(code.begin(), code.end());
-  AddDataFile(global + "music_definitions.txt", BlockText("music", "\tI:\ttracks = 0\r\n"));
+  AddDataFile(global + "music_definitions.txt",
+              m_musicCatalogue.empty() ? BlockText("music", "\tI:\ttracks = 0\r\n") : m_musicCatalogue);
   AddDataFile(global + "sfx_list.txt", BlockText("sfx", "\tI:\tsounds = 0\r\n"));
   AddDataFile(global + "global_variables.txt",
               BlockText("global",
                         "\tB:\tis_new_chapter_or_set = FALSE\r\n\tB:\tpda_has_no_signal_strength = FALSE\r\n"
                         "\tI:\tsample_steps = 0\r\n\tI:\thacking_done = 0\r\n\tI:\thot_spot_action = 0\r\n"
+                        "\tB:\tspeech_menu_event_flag = FALSE\r\n"
                         "\tI:\tcity_map_picked = 0\r\n\tI:\trow_step = 0\r\n\tI:\trows_done = 0\r\n"
                         "\tI:\trow_result = 0\r\n"));
   AddDataFile(global + "global_event_script.txt", BlockText("event_manager", CodeBlockText(wait)));
@@ -262,7 +267,9 @@ void SampleInstallBuilder::AddSectionLogic() {
   for (const PlacedObject& placed : m_placed) {
     const std::string& name = placed.name;
     const bool isPlayer = name == player;
-    objects += ObjectBlockText(name, isPlayer ? ZOR_LOBTYPE_PLAYER : kPropType);
+    objects += ObjectBlockText(name, placed.type != 0 ? placed.type
+                                     : isPlayer       ? ZOR_LOBTYPE_PLAYER
+                                                      : kPropType);
     std::string own =
         "\tS:\tloading_name_model = \"" + placed.model + "\"\r\n\tS:\tloading_name_animations = \"\"\r\n";
     // Every placed object says how near the player must come to use it;
@@ -277,6 +284,7 @@ void SampleInstallBuilder::AddSectionLogic() {
                "\r\n\t\t[0] = " + std::to_string(kHotSpotActions[i]) + "\r\n\t\t[1] = -1\r\n";
       }
     }
+    own += placed.variables;
     if (isPlayer) {
       own += "\tI:\tscene_status = 0\r\n\tB:\tis_static_mode = FALSE\r\n\tS:\talias_name = \"nico\"\r\n" +
              StringArrayText("allowed_alias_names", {"nico"});
@@ -286,21 +294,31 @@ void SampleInstallBuilder::AddSectionLogic() {
     active.push_back(name);
   }
   AddDataFile(section + "object_list.txt", objects);
-  // Each object says it is ready for the chapter ("a_ready_for_change"),
-  // which lets the chapter's event manager run, then waits.
-  const std::vector<unsigned char> readyCode = ScriptAssembler().Call(0x2011, 0).Call(0x1004, 0).Finish();
-  const std::vector<std::uint8_t> ready(readyCode.begin(), readyCode.end());
-  std::string scripts;
-  for (const std::int32_t type : {ZOR_LOBTYPE_PLAYER, kPropType}) {
-    scripts += BlockText("type" + std::to_string(type),
-                         "\tI:\tlob_type = " + std::to_string(type) + "\r\n" + CodeBlockText(ready));
-  }
-  AddDataFile(section + "script_list.txt", scripts);
+  WriteTypeScripts();
   AddDataFile(section + "section_variables.txt",
               variables + BlockText("set_activation", StringArrayText(kSet, active)));
   m_runList = runList;
   AddDataFile(section + kChapter + ".txt",
               BlockText("run_list", runList) + BlockText("event_manager", CodeBlockText(wait)));
+}
+
+void SampleInstallBuilder::WriteTypeScripts() {
+  // Each object says it is ready for the chapter ("a_ready_for_change"),
+  // which lets the chapter's event manager run, then waits.
+  const std::vector<unsigned char> readyCode = ScriptAssembler().Call(0x2011, 0).Call(0x1004, 0).Finish();
+  const std::vector<std::uint8_t> ready(readyCode.begin(), readyCode.end());
+  std::set<std::int32_t> types = {ZOR_LOBTYPE_PLAYER, kPropType};
+  for (const PlacedObject& placed : m_placed) {
+    if (placed.type != 0) types.insert(placed.type);
+  }
+  std::string scripts;
+  for (const std::int32_t type : types) {
+    const auto own = m_typeScripts.find(type);
+    scripts += BlockText("type" + std::to_string(type),
+                         "\tI:\tlob_type = " + std::to_string(type) + "\r\n" +
+                             CodeBlockText(own != m_typeScripts.end() ? own->second : ready));
+  }
+  AddDataFile(std::string("./data/") + kSection + "/logic/script_list.txt", scripts);
 }
 
 void SampleInstallBuilder::SetChapterScript(const std::vector<unsigned char>& code) {
@@ -890,14 +908,15 @@ std::string SampleInstallBuilder::FrontEndWorkspace() {
   elements += ProjectElement("I-QCAM:QCIN", TextElement("Name", kFrontEndCameraInstance) +
                                                 TextElement("Definition", kFrontEndCamera) + shown);
   // The menus' sounds: a definition of each wave file and the runtime node
-  // the sound callback finds by name.
+  // the sound callback finds by name, idle (not enabled) until played.
+  const std::string idle = ProjectElement("QyNodeBase", TextElement("m_uiBaseFlags", "00000000"));
   for (const char* sound : kFrontEndSounds) {
     elements += ProjectElement(
         "DeQAUM:QAUD",
         TextElement("Name", sound) +
             ProjectElement("QyDefAudioNode", TextElement("AudioFilename", FrontEndSoundFile(sound))));
-    elements += ProjectElement(
-        "I-QAUM:QAUI", TextElement("Name", std::string(sound) + ":0") + TextElement("Definition", sound));
+    elements += ProjectElement("I-QAUM:QAUI", TextElement("Name", std::string(sound) + ":0") +
+                                                  TextElement("Definition", sound) + idle);
   }
   return ProjectDocument(elements);
 }
@@ -946,7 +965,7 @@ SampleInstallBuilder& SampleInstallBuilder::AddCrateCopies(std::uint32_t count) 
   for (std::uint32_t i = 0; i < count; ++i) {
     const float x = 0.25f + static_cast<float>(i % 64) * (static_cast<float>(kFloorCells) / 64.0f);
     const float z = 0.25f + static_cast<float>((i / 64) % 64) * (static_cast<float>(kFloorCells) / 64.0f);
-    m_placed.push_back({"crate_" + std::to_string(i), "crate", x, z, 0.0f, false});
+    m_placed.push_back({"crate_" + std::to_string(i), "crate", x, z, 0.0f, false, 0, {}});
   }
   AddSectionLogic();
   AddSet();

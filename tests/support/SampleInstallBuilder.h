@@ -449,6 +449,64 @@ class SampleInstallBuilder {
   /// of a sound ("a_force_subtitles", "a_show_sfx_subtitle"), then waits.
   SampleInstallBuilder& ShowCaptionFromChapter();
 
+  /// The conversation, added by `AddConversation` (with the hot spot): the
+  /// crate's talk action starts it. A speaker stands at `kSpeakerAt`: a
+  /// character (`kSpeakerType`) with a face, a card whose mesh morphs
+  /// through the 23 facial channels, and its subtitles' colour
+  /// `kSpeakerColour` (0xRRGGBB). The chapter's event manager puts the player
+  /// in the scene ("scene_status" 2), forces subtitles on, plays the
+  /// greeting's voice (a wave file) and says its line, with its lip sync; it
+  /// offers the two choices in the speech menu once the line is over; the
+  /// answer to the first is spoken from an MP3, to the second from a wave
+  /// file, each with its line and lip sync. Then the menu is emptied, the
+  /// player leaves the scene, and the music (with `AddMusic`) fades out
+  /// over `kMusicFadeOut` seconds. Every voice is a tone of its own
+  /// (`VoiceHertz`) lasting `kVoiceSeconds`; every line shows for
+  /// `kLineSeconds` (and the quarter second every line adds).
+  static constexpr const char* kSpeaker = "clerk";
+  static constexpr std::int32_t kSpeakerType = 0xF0006;
+  static constexpr float kSpeakerAt[3] = {4.6f, 0.0f, 0.6f};
+  static constexpr std::uint32_t kSpeakerColour = 0xC8E0A0u;
+  struct SpokenLine {
+    std::int32_t number;
+    const char16_t* text;
+    const char* voiceExtension;
+    double voiceHertz;
+  };
+  static constexpr SpokenLine kGreeting = {801, u"Good day", ".wav", 440.0};
+  static constexpr SpokenLine kWeatherAnswer = {802, u"Rain is coming", ".mp3", 660.0};
+  static constexpr SpokenLine kTimeAnswer = {803, u"Nearly noon", ".wav", 330.0};
+  static constexpr double kVoiceSeconds = 1.0;
+  static constexpr float kLineSeconds = 1.0f;
+  /// The speech menu's choices (icon names), in the menu's order, and their
+  /// display texts (global texts).
+  static constexpr const char* kSpeechChoices[] = {"ask_weather", "ask_time"};
+  static constexpr std::int32_t kSpeechChoiceTexts[] = {811, 812};
+  /// The speech menu's strip (a "JOVLinearMenu") on "TALK_Root_Layer", its
+  /// place and size in the GUI's units: each choice takes a square of
+  /// `Gui::JOVLinearMenu::kEntrySize` and the shown ones stand centred.
+  static constexpr const char* kSpeechMenuControl = "TALK_Choices";
+  static constexpr std::int32_t kSpeechMenuRect[4] = {256, 664, 512, 94};
+  /// The lip-sync files' keys (each of the 23 facial channels).
+  static constexpr std::uint32_t kLipSyncKeys = 30;
+  SampleInstallBuilder& AddConversation();
+  /// Where a spoken line's voice and lip sync are stored.
+  static std::string VoiceFile(const SpokenLine& line);
+  static std::string LipSyncFile(const SpokenLine& line);
+
+  /// The music, added by `AddMusic`: the catalogue's one track `kMusicTrack`
+  /// (one layer, a wave file of a `kMusicHertz` tone), which the player's
+  /// script starts as the chapter begins, as layered music fading in over
+  /// `kMusicFadeIn` seconds.
+  static constexpr const char* kMusicTrack = "sample_theme";
+  /// The track's file as the catalogue names it: without its extension,
+  /// which the stream adds (the file is a ".wav").
+  static constexpr const char* kMusicFile = "data/global/audio/music/sample_theme";
+  static constexpr double kMusicHertz = 220.0;
+  static constexpr float kMusicFadeIn = 2.0f;
+  static constexpr float kMusicFadeOut = 1.5f;
+  SampleInstallBuilder& AddMusic();
+
   /// The name a data file is stored under in its pack.
   static std::string StoredName(const std::string& dataPath);
   /// The name an object's model package is loaded by (without extension).
@@ -475,6 +533,10 @@ class SampleInstallBuilder {
     /// Whether the player can use it (the crate's copies are scenery: the
     /// interact map takes at most 128 hot spots).
     bool interactable = true;
+    /// Its logic object type (0: the player's for the player, a prop's for
+    /// the rest) and state variables of its own (named-data text).
+    std::int32_t type = 0;
+    std::string variables;
   };
   // The GUI's screen file, its images and its font.
   void AddGui();
@@ -499,10 +561,20 @@ class SampleInstallBuilder {
   // The PDA's layers in the screen file and its lists' event links.
   static void AddPdaLayers(ScreenFileWriter& screen);
   static void AddPdaEvents(ScreenFileWriter& screen);
+  // The speech menu's layer (hidden; with the conversation its strip of
+  // choices) and the strip's event links (SampleInstallConversation.cpp).
+  void AddSpeechMenuLayer(ScreenFileWriter& screen) const;
+  static void AddSpeechMenuEvents(ScreenFileWriter& screen);
+  // The display text of an icon name, kept with the others in the global
+  // "icon_text" object.
+  void AddIconText(const std::string& name, std::int32_t number);
   // The logic data of the global folder and of the sample's section.
   void AddSectionLogic();
   // The set: its image, sector, objects' models, camera and lights.
   void AddSet();
+  // The objects' type scripts: each type's own, or one that says it is
+  // ready for the chapter and waits.
+  void WriteTypeScripts();
 
   // The sector's project file: the package it names, then the effects' and
   // the ambient part's elements.
@@ -521,6 +593,14 @@ class SampleInstallBuilder {
   // Location tags of the set that no object stands at.
   std::vector<PlacedObject> m_tags;
   std::string m_runList;
+  // The scripts of object types that do more than say they are ready and
+  // wait, by type.
+  std::map<std::int32_t, std::vector<std::uint8_t>> m_typeScripts;
+  // The display texts of icon names ("icon_text"), by name.
+  std::map<std::string, std::int32_t> m_iconTexts;
+  bool m_conversation = false;
+  // The music catalogue's text (`AddMusic`); none by default.
+  std::string m_musicCatalogue;
   std::map<std::int32_t, std::u16string> m_globalTexts;
   std::map<std::int32_t, std::u16string> m_spanishTexts;
   bool m_frontEnd = false;

@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/render/QyResTextureBase.h"
+#include "engine/draw/QyResTextureBase.h"
 #include "game/interface/ZORPDA.h"
 #include "game/interface/ZORPDA3DModel.h"
 #include "tests/support/DataPackageBuilder.h"
@@ -34,9 +34,7 @@ SampleInstallBuilder& SampleInstallBuilder::AddPda() {
   // The contact: its display text, the text's index by the contact's name
   // and its picture in the GUI's folder.
   AddGlobalText(kPdaContactText, kPdaContactName);
-  AddDataFile("./data/global/logic/text_lookup.txt",
-              BlockText("icon_text", std::string("\tI:\t") + kPdaContact + " = " +
-                                         std::to_string(kPdaContactText) + "\r\n"));
+  AddIconText(kPdaContact, kPdaContactText);
   DataPackageBuilder picture;
   picture.Add(
       TextureChunk(std::string("Tex|") + kPdaContact, std::nullopt, TextureImage(16, 16, 1, 1, 16 * 16 * 4)));

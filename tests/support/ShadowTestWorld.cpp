@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "engine/core/QyFrameState.h"
-#include "engine/render/QyDefMaterialNode.h"
-#include "engine/render/QyDeviceState.h"
+#include "engine/draw/QyDefMaterialNode.h"
+#include "engine/draw/QyDeviceState.h"
 #include "engine/render/QySgWindowNode.h"
 #include "engine/scene/QyDefEntityNode.h"
 #include "engine/scene/QyResEntity.h"

@@ -17,8 +17,8 @@
 #include "xq/logic/XQLogicObject.h"
 #include "xq/logic/XQStateVariables.h"
 
-std::string WholeGameStartAtTheSet() {
-  return "-startat=" + SampleInstallBuilder::StartAt() + " -audio=off -window";
+std::string WholeGameStartAtTheSet(bool withSound) {
+  return "-startat=" + SampleInstallBuilder::StartAt() + (withSound ? "" : " -audio=off") + " -window";
 }
 
 std::string WindowedVideoSettingsWithoutAntialiasing(std::uint32_t width, std::uint32_t height) {
@@ -47,12 +47,13 @@ WholeGameTest::~WholeGameTest() {
 void WholeGameTest::StartSample(const std::string& commandLine) {
   ASSERT_GT(sample.WriteTo(folder.Path()), 0);
   run = std::make_unique<WholeGameRun>(desktop);
+  run->HearSound(hearSound);
   ASSERT_TRUE(run->Start(commandLine)) << desktop.debugText();
 }
 
 std::string WholeGameTest::StartAndRun(int count) {
   return QyFatalTextOf([&] {
-    ASSERT_NO_FATAL_FAILURE(StartSample(WholeGameStartAtTheSet()));
+    ASSERT_NO_FATAL_FAILURE(StartSample(WholeGameStartAtTheSet(hearSound)));
     ASSERT_TRUE(run->Frames(count));
   });
 }

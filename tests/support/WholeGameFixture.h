@@ -27,9 +27,9 @@ namespace Gui {
 class Gui;
 }
 
-/// The command line of a start at the sample's set, without sound, in a
-/// window.
-std::string WholeGameStartAtTheSet();
+/// The command line of a start at the sample's set in a window, without
+/// sound unless `withSound`.
+std::string WholeGameStartAtTheSet(bool withSound = false);
 
 /// The user's video settings (settings file text) of a windowed start at
 /// `width` x `height` without antialiasing, which would blend the edges of
@@ -45,6 +45,11 @@ class WholeGameTest : public ::testing::Test {
   WholeGameTest(const WholeGameTest&) = delete;
   WholeGameTest& operator=(const WholeGameTest&) = delete;
 
+  /// The starts that follow play the game's sound, which each pass mixes
+  /// and records (`Speakers`); without it a start passes "-audio=off".
+  void HearSound() { hearSound = true; }
+  /// The recording sound output of a run that hears its sound; else null.
+  platform::NullSoundOutput* Speakers() const { return run ? run->Speakers() : nullptr; }
   /// Writes `sample` into the folder and starts the program with
   /// `commandLine`; a fatal failure of the test when either fails.
   void StartSample(const std::string& commandLine);
@@ -118,6 +123,7 @@ class WholeGameTest : public ::testing::Test {
   std::filesystem::path previous;
   SampleInstallBuilder sample;
   std::unique_ptr<WholeGameRun> run;
+  bool hearSound = false;
 };
 
 /// The program on the OpenGL device under SDL (its offscreen driver in CI),

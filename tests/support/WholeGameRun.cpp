@@ -13,6 +13,7 @@
 #include <sanitizer/common_interface_defs.h>
 #endif
 
+#include "engine/audio/QyAudioManager.h"
 #include "engine/render/QyWindowManager.h"
 #include "engine/scene/QyCameraManager.h"
 #include "engine/scene/QyMovieFile.h"
@@ -27,6 +28,7 @@
 #include "gui/Gui.h"
 #include "gui/GuiInputPolicy.h"
 #include "platform/headless/HeadlessInputDevices.h"
+#include "platform/headless/NullSoundOutput.h"
 #include "xq/application/XQFrameworkBootstrap.h"
 
 namespace {
@@ -216,8 +218,32 @@ bool WholeGameRun::BeforePass(QyApp& /*app*/) {
   if (m_passesLeft <= 0) m_fiber->SwitchOut();
   if (m_stopping) return false;
   if (m_clock) m_clock->Advance(kFrameNanoseconds);
+  MixAPassOfSound();
   --m_passesLeft;
   return true;
+}
+
+platform::NullSoundOutput* WholeGameRun::Speakers() const {
+  const QyAudioManager* audio = QyAudioManager::Find();
+  auto* output = audio ? dynamic_cast<platform::NullSoundOutput*>(audio->GetDevice()) : nullptr;
+  return output == m_speakers ? output : nullptr;
+}
+
+void WholeGameRun::MixAPassOfSound() {
+  if (!m_hearSound) return;
+  const QyAudioManager* audio = QyAudioManager::Find();
+  auto* output = audio ? dynamic_cast<platform::NullSoundOutput*>(audio->GetDevice()) : nullptr;
+  if (!output || output->IsOnRealClock()) return;
+  if (output != m_speakers || !output->IsRecording()) {
+    m_speakers = output;
+    output->ClearRecording();
+    output->SetRecording(true);
+    output->RecordVoices(true);
+  }
+  constexpr std::int64_t kFramesPerPass =
+      (static_cast<std::int64_t>(platform::NullSoundOutput::kRate) * kFrameNanoseconds + 500000000) /
+      1000000000;
+  output->Render(static_cast<std::uint32_t>(kFramesPerPass));
 }
 
 bool WholeGameRun::Frames(int count) {

@@ -12,6 +12,9 @@
 #include "tests/support/TestPlatform.h"
 
 class QyJovApp;
+namespace platform {
+class NullSoundOutput;
+}
 namespace Gui {
 class Control;
 }
@@ -50,6 +53,17 @@ class WholeGameRun : private QyAppPassHook {
   /// once the program has ended its run (it quit): the passes up to then
   /// ran. A fatal report in a pass is thrown here, and the run is over.
   bool Frames(int count);
+
+  /// Whether the game's sound is heard (off at first; the command line
+  /// decides what the game plays, "-audio=off" nothing). While on, each
+  /// pass first mixes a pass of the headless sound output (the game's
+  /// mixer on its virtual clock) and records it, samples and voices, from
+  /// the first pass that finds the output. Nothing on a desktop output,
+  /// which mixes on its own.
+  void HearSound(bool on) { m_hearSound = on; }
+  /// The headless sound output the passes mix and record (after a pass
+  /// with sound heard), while the game's audio manager holds it; else null.
+  platform::NullSoundOutput* Speakers() const;
 
   /// A key of the test platform's keyboard goes down or up as the desktop
   /// delivers it: to the input devices and as a window message (taken in by
@@ -122,6 +136,8 @@ class WholeGameRun : private QyAppPassHook {
   void Resume();
   // Takes down what the run had brought up when a fatal report unwound it.
   void TakeDownAfterFailure();
+  // A pass of sound mixed and recorded, when heard.
+  void MixAPassOfSound();
 
   platform::Platform& m_desktop;
   platform::ManualClock* m_clock = nullptr;
@@ -137,6 +153,9 @@ class WholeGameRun : private QyAppPassHook {
   bool m_inLoop = false;
   bool m_started = false;
   bool m_finished = false;
+  bool m_hearSound = false;
+  // The output being recorded (to tell a new one after a restart).
+  platform::NullSoundOutput* m_speakers = nullptr;
   std::exception_ptr m_failure;
   // Where the mouse was last put, in client pixels.
   std::int32_t m_mouseX = 0;

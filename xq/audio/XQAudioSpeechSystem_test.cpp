@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tests/support/AudioCueWorld.h"
+#include "tests/support/ThrowingFatalReporter.h"
 #include "xq/audio/XQAudioCue.h"
 #include "xq/audio/XQAudioStreamManager.h"
 
@@ -67,6 +68,24 @@ TEST_F(XQAudioSpeechSystemTest, ADuplicateOrAFifthLineIsDroppedAndItsPreparation
   speech.PlaySpeech("e", "vo/e", 0.0f, 0.0f);
   EXPECT_EQ(speech.GetPlayingCount(), 4);
   EXPECT_EQ(world.manager.created, made);
+}
+
+// A line said again while it plays, with no preparation of its own to
+// undo, leaves the playing line its stream: the line still ends and gives
+// its stream back.
+TEST_F(XQAudioSpeechSystemTest, ALineSaidAgainWhileItPlaysUnpreparedLeavesThePlayingLineItsStream) {
+  world.manager.script = [](FakeAudioStream& s) { s.length = 1.0f; };
+  speech.PlaySpeech("a", "vo/a", 0.0f, 0.0f);
+  XQAudioStreamManager* manager = speech.GetStreamManager();
+  const std::int32_t index = manager->FindIndex("a");
+  ASSERT_GE(index, 0);
+  EXPECT_EQ(manager->GetEntry(index).referenceCount, 1);
+  speech.PlaySpeech("a", "vo/a", 0.0f, 0.0f);
+  EXPECT_EQ(speech.GetPlayingCount(), 1);
+  EXPECT_EQ(manager->GetEntry(index).referenceCount, 1) << "the playing line's own reference";
+  EXPECT_EQ(QyFatalTextOf([&] { StepsUntilSilent(); }), "");
+  EXPECT_FALSE(speech.IsSpeaking());
+  EXPECT_EQ(manager->GetEntry(index).referenceCount, 0);
 }
 
 TEST_F(XQAudioSpeechSystemTest, LinesPlayAtTheSystemsGain) {

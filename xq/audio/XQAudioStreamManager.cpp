@@ -161,8 +161,10 @@ bool XQAudioStreamManager::Release(const char* name) {
   // A cue that was played without being prepared, whose name's stream sits
   // idle after an earlier play, has no preparation to undo when it is
   // dropped from the schedule: nothing to release, and no reason to end
-  // the game.
-  if (entry.referenceCount <= 0) return false;
+  // the game. Nor has a stream checked out to a playing cue whose only
+  // reference is that cue's own (a line said again while it plays): taking
+  // it would leave the cue's check-in nothing to give back.
+  if (entry.referenceCount <= (entry.checkedOut ? 1 : 0)) return false;
   --entry.referenceCount;
   return true;
 }

@@ -45,7 +45,8 @@ class XQAudioStreamManager {
   /// fewer. A stream still playing is refused and stays checked out.
   void CheckIn(XQAudioStream* stream);
   /// Undoes one preparation of the name; false when no entry has it or its
-  /// preparations are all undone already (nothing changes then).
+  /// preparations are all undone already, the one a checked-out stream's
+  /// cue holds staying with it (nothing changes then).
   bool Release(const char* name);
   /// Updates the streams not checked out, frees the idle ones and deletes
   /// the streams freed before.

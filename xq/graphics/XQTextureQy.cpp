@@ -1,6 +1,6 @@
 #include "xq/graphics/XQTextureQy.h"
 
-#include "engine/render/QyResTextureBase.h"
+#include "engine/draw/QyResTextureBase.h"
 
 namespace {
 

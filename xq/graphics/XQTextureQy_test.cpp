@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/render/QyResTexture.h"
+#include "engine/draw/QyResTexture.h"
 
 namespace {
 

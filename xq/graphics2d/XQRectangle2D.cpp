@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/draw/QyDefMaterialNode.h"
+#include "engine/draw/QyMaterialManagerBase.h"
 #include "engine/render/QyDebugManager.h"
-#include "engine/render/QyDefMaterialNode.h"
-#include "engine/render/QyMaterialManagerBase.h"
 #include "xq/graphics/XQTextureQy.h"
 #include "xq/util/XQFatalError.h"
 

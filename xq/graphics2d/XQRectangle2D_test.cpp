@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/render/QyDefMaterialNode.h"
+#include "engine/draw/QyDefMaterialNode.h"
+#include "engine/draw/QyResTexture.h"
 #include "engine/render/QyPrimManager.h"
-#include "engine/render/QyResTexture.h"
 #include "tests/support/HeadlessEngine.h"
 #include "tests/support/ThrowingFatalReporter.h"
 #include "xq/graphics/XQRendererQy.h"

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "engine/core/QySgNode.h"
+#include "engine/render/QyEntityManager.h"
 #include "engine/scene/QyDefEntityNode.h"
 #include "engine/scene/QyDefLocatorNode.h"
-#include "engine/scene/QyEntityManager.h"
 #include "engine/scene/QySgEntityNode.h"
 #include "tests/support/SetImageBuilder.h"
 #include "tests/support/SetsWorld.h"
