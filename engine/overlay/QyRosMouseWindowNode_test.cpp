@@ -79,10 +79,11 @@ class QyRosMouseWindowNodeTest : public ::testing::Test {
     return node;
   }
 
-  // The virtual-screen x of a point at depth z on the camera's x axis.
+  // The virtual-screen x where the camera draws a point at depth z on the
+  // world's x axis: the view turns x round, so +x lies left of the middle.
   static float ScreenX(float x, float z) {
     const float tanHalf = std::tan(3.14159265f / 6.0f);
-    return 500.0f + 500.0f * (x / z) / tanHalf;
+    return 500.0f - 500.0f * (x / z) / tanHalf;
   }
 
   // One overlay frame with the mouse window drawn.
@@ -176,7 +177,7 @@ TEST_F(QyRosMouseWindowNodeTest, DraggingTheXHandleMovesTheNodeAlongXOnlyAfterIt
   Frame();  // the drag's first frame
   EXPECT_FLOAT_EQ(node->GetLocalMatrix().m[3][0], 0.0f);
 
-  world.PlaceCursor(ScreenX(1.15f * s, 10.0f) + 50.0f, 520.0f);
+  world.PlaceCursor(ScreenX(1.15f * s, 10.0f) - 50.0f, 520.0f);
   Frame();
   EXPECT_GT(node->GetLocalMatrix().m[3][0], 0.3f);
   EXPECT_FLOAT_EQ(node->GetLocalMatrix().m[3][1], 0.0f);

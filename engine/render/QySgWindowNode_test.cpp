@@ -107,7 +107,9 @@ TEST_F(QySgWindowNodeTest, ScreenToWorldRayGoesThroughTheViewportAsTheActiveCame
   main->SetSize(500.0f, 1000.0f);
   world.cameras.SetActiveCamera(game);
   main->Update();
-  const QyMatrix44& p = game->GetProjectionMatrix();
+  // Every point of the ray is drawn where the ray was asked for: the view
+  // and projection take it back to the same place of the viewport.
+  const QyMatrix44& m = game->GetViewProjectionMatrix();
   struct Case {
     float x, y;
     float ndcX, ndcY;  // -1..1 across the viewport, y upwards
@@ -123,11 +125,16 @@ TEST_F(QySgWindowNodeTest, ScreenToWorldRayGoesThroughTheViewportAsTheActiveCame
     ASSERT_TRUE(main->ScreenToWorldRay(c.x, c.y, origin, direction));
     EXPECT_FLOAT_EQ(origin.x, 1.0f);
     EXPECT_FLOAT_EQ(origin.z, 3.0f);
-    // Back through the projection: the direction's slopes are ndc / scale.
-    ASSERT_GT(direction.z, 0.0f);
-    EXPECT_NEAR(direction.x / direction.z, c.ndcX / p.m[0][0], 1e-5f) << c.x << "," << c.y;
-    EXPECT_NEAR(direction.y / direction.z, c.ndcY / p.m[1][1], 1e-5f) << c.x << "," << c.y;
     EXPECT_NEAR(QyVector3::Length(direction), 1.0f, 1e-5f);
+    for (const float distance : {1.0f, 10.0f}) {
+      const QyVector3 at = origin + QyVector3::Scale(distance, direction);
+      const float clipX = at.x * m.m[0][0] + at.y * m.m[1][0] + at.z * m.m[2][0] + m.m[3][0];
+      const float clipY = at.x * m.m[0][1] + at.y * m.m[1][1] + at.z * m.m[2][1] + m.m[3][1];
+      const float clipW = at.x * m.m[0][3] + at.y * m.m[1][3] + at.z * m.m[2][3] + m.m[3][3];
+      ASSERT_GT(clipW, 0.0f) << "in front of the camera";
+      EXPECT_NEAR(clipX / clipW, c.ndcX, 1e-4f) << c.x << "," << c.y << " at " << distance;
+      EXPECT_NEAR(clipY / clipW, c.ndcY, 1e-4f) << c.x << "," << c.y << " at " << distance;
+    }
   }
   world.cameras.SetActiveCamera(nullptr);
 }

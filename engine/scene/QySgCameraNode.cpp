@@ -87,13 +87,17 @@ void QySgCameraNode::GetRayFromNdc(float ndcX, float ndcY, QyVector3& origin, Qy
     dx = m_fAspect != 0.0f ? px * tanY / m_fAspect : 0.0f;
     dy = py * tanY;
   }
+  // Back through the view, built from the world matrix as `Update` builds
+  // it: the view turns the world's x axis round, so the view's own axes
+  // (its columns), not the world matrix's rows, carry the point back.
   const QyMatrix44& world = GetWorldMatrix();
-  const QyVector3 right(world.m[0][0], world.m[0][1], world.m[0][2]);
-  const QyVector3 up(world.m[1][0], world.m[1][1], world.m[1][2]);
-  const QyVector3 at(world.m[2][0], world.m[2][1], world.m[2][2]);
-  direction = at + QyVector3::Scale(dx, right) + QyVector3::Scale(dy, up);
+  origin = QyMatrixRow(world, 3);
+  QyMatrix44 view;
+  if (!QyBuildLookAtMatrix(view, origin, origin + QyMatrixRow(world, 2), QyMatrixRow(world, 1)))
+    view = m_mView;
+  const auto axis = [&view](int c) { return QyVector3(view.m[0][c], view.m[1][c], view.m[2][c]); };
+  direction = QyVector3::Scale(dx, axis(0)) + QyVector3::Scale(dy, axis(1)) + axis(2);
   direction.Normalise();
-  origin = QyVector3(world.m[3][0], world.m[3][1], world.m[3][2]);
 }
 
 float QySgCameraNode::GetTanHalfFovX() const {

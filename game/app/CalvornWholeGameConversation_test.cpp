@@ -33,7 +33,6 @@
 #include "gui/TextRender.h"
 #include "platform/shared/SoundMixer.h"
 #include "tests/support/SampleInstallBuilder.h"
-#include "tests/support/TestPlatform.h"
 #include "tests/support/ThrowingFatalReporter.h"
 #include "tests/support/WholeGameFixture.h"
 #include "tests/support/WholeGameRun.h"
@@ -98,7 +97,7 @@ class CalvornWholeGameConversationTest : public WholeGameTest {
   // crossings of its 16-bit samples).
   std::size_t HeardTones(double hertz) const {
     std::size_t found = 0;
-    for (const platform::HeardVoice& voice : Speakers()->HeardVoices()) {
+    for (const platform::HeardVoice& voice : run->HeardVoices()) {
       const platform::SoundFormat& format = voice.format;
       if (format.bitsPerSample != 16 || format.channels == 0 || format.samplesPerSec == 0) continue;
       const std::size_t frames = voice.bytes.size() / 2 / format.channels;
@@ -119,7 +118,7 @@ class CalvornWholeGameConversationTest : public WholeGameTest {
   }
   // The loudest sample of the mix over its last `frames` frames.
   std::int32_t Loudest(std::size_t frames) const {
-    const std::vector<std::int16_t> mixed = Speakers()->Recorded();
+    const std::vector<std::int16_t> mixed = run->RecordedSound();
     std::int32_t loudest = 0;
     const std::size_t from = mixed.size() > frames * 2 ? mixed.size() - frames * 2 : 0;
     for (std::size_t i = from; i < mixed.size(); ++i)
@@ -271,10 +270,10 @@ TEST_F(CalvornWholeGameConversationTest, TheMusicFadesInAsItsCueSaysAndIsNotHear
 
   // The pause menu: nothing is heard from its first frames on.
   Play([&] { Pause(); });
-  Speakers()->RecordVoices(true);
+  run->ClearRecordedSound();
   Play([&] { ASSERT_TRUE(run->Frames(5)); });
   EXPECT_EQ(Loudest(1470 * 4), 0) << "the game's sounds go on under the pause menu";
-  EXPECT_TRUE(Speakers()->HeardVoices().empty());
+  EXPECT_TRUE(run->HeardVoices().empty());
   // Back in play, the music goes on where it was paused.
   Play([&] {
     ASSERT_TRUE(run->ClickControl(SampleInstallBuilder::kPauseResume));

@@ -4,40 +4,134 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 #include <vector>
 
-#include "engine/audio/QyAudioManager.h"
-#include "tests/support/TestPlatform.h"
+#include "engine/core/QySgNode.h"
+#include "engine/scene/QyDefAnimStreamNode.h"
+#include "engine/scene/QySgAnimStreamNode.h"
+#include "game/app/ZORApplicationPC.h"
+#include "game/characters/ZORActor.h"
+#include "game/interface/ZORCursorPick.h"
+#include "platform/shared/SoundMixer.h"
+#include "tests/support/SampleInstallBuilder.h"
 #include "tests/support/WholeGameFixture.h"
+#include "xq/objectmanager/XQModel.h"
 
 namespace {
 
-using CalvornWholeGameSoundTest = WholeGameTest;
+class CalvornWholeGameSoundTest : public WholeGameTest {
+ protected:
+  // The names of the animation streams the hero's model plays now.
+  std::vector<std::string> HeroStreams() {
+    std::vector<std::string> names;
+    auto* hero = dynamic_cast<ZORActor*>(Game().GetPlayerObject());
+    XQModel* model = hero ? hero->GetModel() : nullptr;
+    const QyNodePtr animator = model ? model->GetAnimator() : QyNodePtr();
+    const auto* node = dynamic_cast<const QySgNode*>(animator.Get());
+    for (const QySgNode* child = node ? node->GetFirstChild() : nullptr; child;
+         child = child->GetNextSibling()) {
+      const auto* stream = dynamic_cast<const QySgAnimStreamNode*>(child);
+      const QyDefAnimStreamNode* definition = stream ? stream->GetStreamDefinition() : nullptr;
+      if (definition && definition->GetName()) names.emplace_back(definition->GetName());
+    }
+    return names;
+  }
+  bool Plays(const char* stream) {
+    const std::vector<std::string> names = HeroStreams();
+    return std::find(names.begin(), names.end(), stream) != names.end();
+  }
+  XQVector3 HeroAt() { return Game().GetPlayerObject()->GetLocalTransform().pos; }
+};
 
-// Each pass mixes a thirtieth of a second of the game's sound output, which
-// the run records from the first pass that finds it.
-TEST_F(CalvornWholeGameSoundTest, ARunThatHearsItsSoundMixesAPassOfTheGamesOutputEachFrame) {
-  HearSound();
-  StartInPlay(3);
-  platform::NullSoundOutput* speakers = Speakers();
-  ASSERT_NE(speakers, nullptr) << "the game's audio manager plays into the headless output";
-  EXPECT_EQ(speakers, QyAudioManager::Find()->GetDevice());
-  const std::uint64_t mixed = speakers->FramesMixed();
-  const std::size_t recorded = speakers->Recorded().size();
-  Frames(10);
-  EXPECT_EQ(speakers->FramesMixed() - mixed, 10u * 1470u);
-  EXPECT_EQ(speakers->Recorded().size() - recorded, 10u * 1470u * 2u);
+// The loudest sample recorded.
+int Peak(const std::vector<std::int16_t>& samples) {
+  int peak = 0;
+  for (const std::int16_t sample : samples) peak = std::max(peak, std::abs(static_cast<int>(sample)));
+  return peak;
 }
 
-// Without sound heard nothing moves the output's clock.
+// Whether a heard voice played `samples` (16-bit PCM) from their start.
+bool Played(const platform::HeardVoice& voice, const std::vector<std::int16_t>& samples) {
+  std::vector<std::uint8_t> bytes(samples.size() * 2);
+  std::memcpy(bytes.data(), samples.data(), bytes.size());
+  return std::search(voice.bytes.begin(), voice.bytes.end(), bytes.begin(), bytes.end()) != voice.bytes.end();
+}
+
+// Each pass mixes a thirtieth of a second of the game's sound output, which
+// the run records from the first pass that finds it; a run that does not
+// hear its sound mixes nothing.
+TEST_F(CalvornWholeGameSoundTest, ARunThatHearsItsSoundMixesAndRecordsAPassOfTheGamesOutputEachFrame) {
+  HearSound();
+  StartInPlay(3);
+  ASSERT_TRUE(run->HearsSound()) << "the game's audio manager plays into the headless output";
+  const std::uint64_t mixed = run->SoundFramesMixed();
+  const std::size_t recorded = run->RecordedSound().size();
+  Frames(10);
+  EXPECT_EQ(run->SoundFramesMixed() - mixed, 10u * 1470u);
+  EXPECT_EQ(run->RecordedSound().size() - recorded, 10u * 1470u * 2u);
+}
+
 TEST_F(CalvornWholeGameSoundTest, ARunWithoutSoundMixesNothing) {
   StartInPlay(5);
-  EXPECT_EQ(Speakers(), nullptr);
-  const auto* output = dynamic_cast<platform::NullSoundOutput*>(QyAudioManager::Find()->GetDevice());
-  if (output) {
-    EXPECT_EQ(output->FramesMixed(), 0u);
+  EXPECT_FALSE(run->HearsSound());
+  EXPECT_EQ(run->SoundFramesMixed(), 0u);
+  EXPECT_TRUE(run->RecordedSound().empty());
+}
+
+// The hero stands still on the sample's wooden floor, then the player
+// clicks the floor: it walks there with its walk playing, each of the
+// walk's foot-down events plays the floor's footstep sound (found by the
+// game's character-event handler from the hero and the floor under it),
+// which the mix carries; once there it stands again and all is quiet.
+TEST_F(CalvornWholeGameSoundTest, TheHeroWalksAnimatedAndItsFootstepsOnTheWoodenFloorAreHeard) {
+  HearSound();
+  sample.AddHotSpot();
+  StartInPlay(10);
+  ASSERT_TRUE(run->HearsSound());
+  FramesUntil([&] { return Game().GetInputLockCountdown() == 0.0f; }, 120);
+  EXPECT_TRUE(Plays(SampleInstallBuilder::kHeroStandStream)) << testing::PrintToString(HeroStreams());
+  EXPECT_FALSE(Plays(SampleInstallBuilder::kHeroWalkStream));
+  EXPECT_EQ(Peak(run->RecordedSound()), 0) << "nothing sounds while the hero stands";
+
+  ASSERT_NO_FATAL_FAILURE(MouseToPixel(kOnTheFloor));
+  Frames(1);
+  XQVector3 target;
+  ASSERT_TRUE(ZORCursorPick::Instance().Pick(target)) << "the floor is under the cursor";
+  const XQVector3 from = HeroAt();
+  run->ClearRecordedSound();
+  ASSERT_TRUE(run->Click(0));
+  bool walkedAnimated = true;
+  int walkingFrames = 0;
+  for (int frame = 0; frame < 150; ++frame) {
+    const XQVector3 before = HeroAt();
+    Frames(1);
+    if (HasFatalFailure()) return;
+    const XQVector3 after = HeroAt();
+    if (std::hypot(after.x - before.x, after.z - before.z) > 0.01f) {
+      ++walkingFrames;
+      walkedAnimated = walkedAnimated && Plays(SampleInstallBuilder::kHeroWalkStream);
+    }
   }
+  const XQVector3 to = HeroAt();
+  ASSERT_GT(walkingFrames, 30) << "from " << from.x << " " << from.z << " to " << to.x << " " << to.z;
+  EXPECT_TRUE(walkedAnimated) << "the walk plays while the hero moves";
+  EXPECT_LT(std::hypot(target.x - to.x, target.z - to.z), 0.3f);
+  EXPECT_TRUE(Plays(SampleInstallBuilder::kHeroStandStream)) << testing::PrintToString(HeroStreams());
+  EXPECT_FALSE(Plays(SampleInstallBuilder::kHeroWalkStream));
+
+  // The footstep's samples reached the mix, and the recording is not silent.
+  const std::vector<platform::HeardVoice> heard = run->HeardVoices();
+  const std::vector<std::int16_t> footstep = SampleInstallBuilder::HeroFootstepSamples();
+  const auto stepped = std::count_if(
+      heard.begin(), heard.end(), [&](const platform::HeardVoice& voice) { return Played(voice, footstep); });
+  EXPECT_GE(stepped, 1) << heard.size() << " voices heard";
+  EXPECT_GT(Peak(run->RecordedSound()), 1000);
 }
 
 }  // namespace

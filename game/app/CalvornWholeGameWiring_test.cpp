@@ -8,6 +8,7 @@
 
 #include "engine/core/QyApp.h"
 #include "engine/core/QyMessageManager.h"
+#include "engine/render/QyWindowManager.h"
 #include "engine/scene/QyNavMeshManager.h"
 #include "game/app/ZORApplicationPC.h"
 #include "game/camera/ZORCameraManager.h"
@@ -82,6 +83,32 @@ TEST_F(CalvornWholeGameWiringTest, TheHoveredObjectFollowsTheMouseFromFrameToFra
     MouseTo(move.at.x, move.at.y);
     Frames(2);
     EXPECT_EQ(hovered(), move.hovered);
+  }
+}
+
+TEST_F(CalvornWholeGameWiringTest, TheCursorPicksTheHotSpotWhereTheCameraDrawsIt) {
+  // The view turns the world's x axis round on its way to the screen: the
+  // pick ray must turn it back, or the cursor finds the crate across the
+  // screen from where it is drawn.
+  sample.MakeTheCratePickable();
+  StartInPlay(10);
+  const ZORPointInteractMap& map = *Game().GetLogic()->GetPointInteractMap();
+  const SampleInstallBuilder::Placed& crate = SampleInstallBuilder::kPlaced[1];
+  float x = 0.0f;
+  float y = 0.0f;
+  ASSERT_TRUE(WholeGameRun::ProjectToScreen(crate.at[0], crate.at[1] + SampleInstallBuilder::kCardHeight / 2,
+                                            crate.at[2], x, y));
+  const QyWindowManager& windows = *QyWindowManager::Find();
+  const struct {
+    float x;
+    const char* hovered;
+  } moves[] = {{x, "crate"}, {windows.GetVirtualScreenWidth() - x, ""}};
+  for (const auto& move : moves) {
+    SCOPED_TRACE(testing::Message() << move.x << " " << y);
+    run->MoveMouseTo(move.x, y);
+    Frames(2);
+    const char* name = map.GetCurrentInteractableName();
+    EXPECT_STREQ(name ? name : "", move.hovered);
   }
 }
 

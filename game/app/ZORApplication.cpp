@@ -41,6 +41,7 @@
 #include "game/interface/ZORSpeechUI.h"
 #include "game/logic/ZORLogic.h"
 #include "game/logic/ZORLogicCore.h"
+#include "game/logic/ZORModelIds.h"
 #include "game/objectmanager/ZORObjectManagerForSets.h"
 #include "gui/DataManager.h"
 #include "gui/Gui.h"
@@ -443,6 +444,7 @@ void ZORApplication::Start() {
   const bool silent = m_settings.IsSilentStart();
   // 4.
   ZORGetSpecificSaveCodes::Register();
+  ZORModelIds::Register();
   m_ptrLogic->SetInputController(m_inputController.get());
   m_pFrontEndManager->Start(silent, m_inputController.get());
   m_pLogoManager->Prepare(silent);

@@ -18,6 +18,7 @@
 #include "game/frontend/ZORCommonUIComponents.h"
 #include "game/frontend/ZORFrontEndScene.h"
 #include "game/logic/ZORLogicObject.h"
+#include "game/objectmanager/ZORObjectManagerForSets.h"
 #include "tests/support/AnimStreamBuilder.h"
 #include "tests/support/AviBuilder.h"
 #include "tests/support/CollisionMeshBuilder.h"
@@ -46,6 +47,10 @@ namespace {
 // The build folder the packs were made in; the main pack's first entry
 // names it, and the program finds the data behind it.
 constexpr const char* kBuildFolder = "X:\\Build";
+
+// The data channel of a collision mesh that holds each triangle's surface
+// flags.
+constexpr std::uint32_t kSurfaceFlagsChannel = ZORObjectManagerForSets::kSurfaceFlagsTable;
 
 // A bind pose placing a channel at (x, y, z).
 QyMatrix44 Bind(float x, float y, float z) {
@@ -452,7 +457,13 @@ void SampleInstallBuilder::AddSet() {
   DataPackageBuilder::Chunk nav = DataPackageBuilder::Header(QyMakeTag("QNDH"), "SECTOR_0/Nav", 1);
   nav.instanceSize = 96;
   nav.fields.assign(8, 0);
-  nav.resource = CollisionMeshBuilder::Grid(kFloorCells, kFloorCells).NavMesh({0, 0, 0, 0}).Build();
+  // Every triangle of the floor is of its ground material (the top byte of
+  // its surface flags).
+  nav.resource = CollisionMeshBuilder::Grid(kFloorCells, kFloorCells)
+                     .Channel(kSurfaceFlagsChannel,
+                              std::vector<std::uint32_t>(2 * kFloorCells * kFloorCells, kFloorMaterial << 24))
+                     .NavMesh({0, 0, 0, 0})
+                     .Build();
   const auto first = static_cast<std::int32_t>(sector.Add(nav) + 1);
   for (DataPackageBuilder::Chunk chunk : m_sectorChunks) {
     if (chunk.parentIndex >= 0) chunk.parentIndex += first;
@@ -479,6 +490,7 @@ void SampleInstallBuilder::AddSet() {
   heroEntity.resource = CardMesh(0);
   hero.Add(PlainMaterial(kPlayer, kPlaced[0].colour));
   hero.Add(heroEntity);
+  hero.Add(HeroFeetChunk(1));
   DataPackageBuilder::Chunk skeleton = SkeletonChunk(
       "hero_skeleton", {{"hero|hip", -1, 1, Bind(0.0f, 1.0f, 0.0f)},
                         {"hero|head", 0, ZOR_BONE_HEAD, Bind(0.0f, 1.7f, 0.0f)},
@@ -494,6 +506,7 @@ void SampleInstallBuilder::AddSet() {
   hero.Add(skeleton);
   hero.Add(SpinChunk("hero_walk"));
   AddPackage(ObjectModelPath(kPlayer), hero.Build());
+  AddHeroAnimations();
 }
 
 SampleInstallBuilder& SampleInstallBuilder::AddDataFile(const std::string& dataPath,

@@ -506,6 +506,26 @@ class SampleInstallBuilder {
   static constexpr float kMusicFadeIn = 2.0f;
   static constexpr float kMusicFadeOut = 1.5f;
   SampleInstallBuilder& AddMusic();
+  /// The hero's animations, in the section's animation folder of its set
+  /// ("<section data>/animations/hero/generic/"): the stand
+  /// ("IDLING\\STAND.QPC", the leg at rest) and the walk ("MOVING\\WALK.QPC",
+  /// a one-second cycle swinging the left leg), whose project puts a
+  /// timeline under the walk's stream with a "FOOTDOWN" event of
+  /// "NAV_CHARACTER_EVENTS" to the hero's entity at each `kHeroFootdowns`
+  /// time of the cycle. The floor is of ground material `kFloorMaterial`
+  /// ("WOOD"), whose footstep sound, the audio definition
+  /// `kHeroFootstepSound`, plays `kHeroFootstepFile` (`HeroFootstepSamples`).
+  /// Part of every sample.
+  static constexpr std::uint32_t kFloorMaterial = 3;
+  static constexpr const char* kHeroStandStream = "hero_stand";
+  static constexpr const char* kHeroFeet = "hero_feet";
+  static constexpr const char* kHeroWalkStream = "hero_walk_cycle";
+  static constexpr float kHeroFootdowns[] = {0.2f, 0.7f};
+  static constexpr const char* kHeroFootstepSound = "hero_FOOTDOWN_WOOD";
+  static constexpr const char* kHeroFootstepFile = "data/global/audio/sfx/footstep_wood.wav";
+  /// The footstep file's samples: a tenth of a second of a 220 Hz tone at
+  /// 22.05 kHz, mono, 16-bit.
+  static std::vector<std::int16_t> HeroFootstepSamples();
 
   /// The name a data file is stored under in its pack.
   static std::string StoredName(const std::string& dataPath);
@@ -575,6 +595,11 @@ class SampleInstallBuilder {
   // The objects' type scripts: each type's own, or one that says it is
   // ready for the chapter and waits.
   void WriteTypeScripts();
+  // The hero's animation folder and footstep sound (SampleInstallHero.cpp).
+  void AddHeroAnimations();
+  // The locator at the hero's feet, a child of its entity's chunk at
+  // `entity`: the node its animations' footsteps are sent to.
+  static DataPackageBuilder::Chunk HeroFeetChunk(std::int32_t entity);
 
   // The sector's project file: the package it names, then the effects' and
   // the ambient part's elements.

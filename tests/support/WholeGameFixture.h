@@ -46,10 +46,9 @@ class WholeGameTest : public ::testing::Test {
   WholeGameTest& operator=(const WholeGameTest&) = delete;
 
   /// The starts that follow play the game's sound, which each pass mixes
-  /// and records (`Speakers`); without it a start passes "-audio=off".
+  /// and records (`WholeGameRun::RecordedSound`, `HeardVoices`); without it
+  /// a start passes "-audio=off".
   void HearSound() { hearSound = true; }
-  /// The recording sound output of a run that hears its sound; else null.
-  platform::NullSoundOutput* Speakers() const { return run ? run->Speakers() : nullptr; }
   /// Writes `sample` into the folder and starts the program with
   /// `commandLine`; a fatal failure of the test when either fails.
   void StartSample(const std::string& commandLine);
@@ -86,9 +85,9 @@ class WholeGameTest : public ::testing::Test {
   /// Where the set's camera shows the crate's card (its middle), a place
   /// beside it off the floor, and the floor near (3.1, 0, 5), in pixels of
   /// the window's client area.
-  static constexpr platform::Point kOverTheCrate{720, 560};
-  static constexpr platform::Point kBesideTheCrate{300, 560};
-  static constexpr platform::Point kOnTheFloor{733, 496};
+  static constexpr platform::Point kOverTheCrate{336, 560};
+  static constexpr platform::Point kBesideTheCrate{724, 560};
+  static constexpr platform::Point kOnTheFloor{291, 496};
   /// The mouse moves to (x, y) of the game window's client area; a pass
   /// takes it in.
   void MouseToPixel(platform::Point at);

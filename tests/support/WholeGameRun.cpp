@@ -229,6 +229,29 @@ platform::NullSoundOutput* WholeGameRun::Speakers() const {
   return output == m_speakers ? output : nullptr;
 }
 
+std::vector<std::int16_t> WholeGameRun::RecordedSound() const {
+  const platform::NullSoundOutput* speakers = Speakers();
+  return speakers ? speakers->Recorded() : std::vector<std::int16_t>{};
+}
+
+std::vector<platform::HeardVoice> WholeGameRun::HeardVoices() const {
+  const platform::NullSoundOutput* speakers = Speakers();
+  return speakers ? speakers->HeardVoices() : std::vector<platform::HeardVoice>{};
+}
+
+std::uint64_t WholeGameRun::SoundFramesMixed() const {
+  const QyAudioManager* audio = QyAudioManager::Find();
+  const auto* output = audio ? dynamic_cast<const platform::NullSoundOutput*>(audio->GetDevice()) : nullptr;
+  return output ? output->FramesMixed() : 0;
+}
+
+void WholeGameRun::ClearRecordedSound() {
+  platform::NullSoundOutput* speakers = Speakers();
+  if (!speakers) return;
+  speakers->ClearRecording();
+  speakers->RecordVoices(true);
+}
+
 void WholeGameRun::MixAPassOfSound() {
   if (!m_hearSound) return;
   const QyAudioManager* audio = QyAudioManager::Find();

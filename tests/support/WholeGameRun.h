@@ -6,9 +6,11 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/QyApp.h"
 #include "platform/HidUsages.h"
+#include "platform/shared/SoundMixer.h"
 #include "tests/support/TestPlatform.h"
 
 class QyJovApp;
@@ -64,6 +66,18 @@ class WholeGameRun : private QyAppPassHook {
   /// The headless sound output the passes mix and record (after a pass
   /// with sound heard), while the game's audio manager holds it; else null.
   platform::NullSoundOutput* Speakers() const;
+  /// The same for the tests of the layers above the platform, which do not
+  /// see the headless backend: whether the passes record the game's sound
+  /// now; the samples recorded (interleaved stereo at 44.1 kHz) and the
+  /// voices heard since (`platform::HeardVoice`), both empty when nothing
+  /// records; and the frames the game's headless output has mixed in all
+  /// (0 without one, heard or not).
+  bool HearsSound() const { return Speakers() != nullptr; }
+  std::vector<std::int16_t> RecordedSound() const;
+  std::vector<platform::HeardVoice> HeardVoices() const;
+  std::uint64_t SoundFramesMixed() const;
+  /// Forgets the samples and voices recorded so far.
+  void ClearRecordedSound();
 
   /// A key of the test platform's keyboard goes down or up as the desktop
   /// delivers it: to the input devices and as a window message (taken in by

@@ -52,6 +52,12 @@ std::uint32_t XQAnimationControllerEntry::SaveInstance(const XQSaveItemsWriteCon
 
 bool XQAnimationControllerEntry::LoadInstance(const XQSaveItemsReadContext& context,
                                               const XQSaveGameChunkHeader& chunk) {
+  // An instance plays on a model: a saved instance whose entry names no model
+  // that exists is a damaged save, refused rather than played on nothing.
+  if (!m_model) {
+    SetInstance(nullptr);
+    return false;
+  }
   SetInstance(m_animation ? m_animation->CreateInstance(m_model) : nullptr);
   if (!m_instance) return false;
   const XQSaveItemsReadContext nested{context.m_image, &chunk, context.m_depth + 1};

@@ -168,6 +168,18 @@ TEST_F(XQAnimationControllerSaveTest, MalformedRecordsAreRefused) {
   EXPECT_EQ(Load(tampered, loaded.GetSaveItems(), &loaded, "ANIMCTRL", number), XQSaveItems::kLoadFailed);
 }
 
+TEST_F(XQAnimationControllerSaveTest, AnInstanceWhoseModelIsGoneRefusesTheLoad) {
+  // Saved on the model of logic object 4, loaded where that object has no
+  // model (a damaged or foreign save): no instance is made on nothing.
+  m_ids.m_models[4] = &m_model;
+  XQSaveGame save(20);
+  const std::uint32_t number = SaveTwoEntries(save);
+  XQSaveGameImage image(save);
+  m_ids.m_models.clear();
+  XQAnimationControllerSkeleton loaded(nullptr, 4);
+  EXPECT_EQ(Load(image, loaded.GetSaveItems(), &loaded, "ANIMCTRL", number), XQSaveItems::kLoadFailed);
+}
+
 class XQAnimationControllerTest : public ::testing::Test {
  protected:
   XQAnimationControllerTest() { g_logicClock = 0.0f; }

@@ -448,7 +448,7 @@ inline const XQScriptVM::ReferenceMemo* XQScriptVM::HitMemo(const unsigned char*
       memo.cacheGeneration != m_vars->GetCacheGeneration()) {
     return nullptr;
   }
-  return SameBytes(memo.bytes, site, memo.size) ? &memo : nullptr;
+  return SameBytes(m_memoNames[MemoSlot(site)].bytes, site, memo.size) ? &memo : nullptr;
 }
 
 const XQScriptVM::ReferenceMemo* XQScriptVM::CheckMemoForRun(const unsigned char* site, std::int32_t left) {
@@ -496,7 +496,7 @@ void XQScriptVM::KeepReferenceMemo(XQStateVariables::CacheEntry* entry) {
   memo.singleType = memo.bits ? type : XQ_NDT_NO_TYPE_SET;
   memo.exprType = type == XQ_NDT_INTEGER ? TY_INT : type == XQ_NDT_FLOAT ? TY_FLOAT : TY_BOOL;
   memo.namesNotEmpty = m_objectName && m_objectName[0] != '\0' && m_variableName && m_variableName[0] != '\0';
-  std::memcpy(memo.bytes, m_referenceSite, static_cast<std::size_t>(m_referenceSize));
+  std::memcpy(names.bytes, m_referenceSite, static_cast<std::size_t>(m_referenceSize));
 }
 
 bool XQScriptVM::ReadVariableReference() {
@@ -933,6 +933,71 @@ FastTable BuildFastTable(const void* const (&labels)[kNumFastKinds]) {
   return table;
 }
 
+// What an integer pushed by the code (a literal, OP_DT_SHORT_INT or
+// OP_DT_WORD) becomes with the instruction after it: the right operand of an
+// integer operation on the stack's top, or else a push.
+enum ImmediateKind : std::uint8_t {
+  kImmediatePush,
+  kImmediateAdd,
+  kImmediateSub,
+  kImmediateMul,
+  kImmediateDiv,
+  kImmediateModulo,
+  kImmediateEqual,
+  kImmediateNEqual,
+  kImmediateGreater,
+  kImmediateGreaterEqual,
+  kImmediateLess,
+  kImmediateLessEqual,
+  kImmediateBitAnd,
+  kImmediateBitOr,
+  kNumImmediateKinds
+};
+
+constexpr ImmediateKind ImmediateKindOf(std::uint32_t word) {
+  switch (word) {
+    case OP_ADD_INT:
+      return kImmediateAdd;
+    case OP_SUB_INT:
+      return kImmediateSub;
+    case OP_MUL_INT:
+      return kImmediateMul;
+    case OP_DIV_INT:
+      return kImmediateDiv;
+    case OP_MODULO:
+      return kImmediateModulo;
+    case OP_INT_EQUAL:
+      return kImmediateEqual;
+    case OP_INT_NEQUAL:
+      return kImmediateNEqual;
+    case OP_INT_GREATER:
+      return kImmediateGreater;
+    case OP_INT_GREATEREQUAL:
+      return kImmediateGreaterEqual;
+    case OP_INT_LESS:
+      return kImmediateLess;
+    case OP_INT_LESSEQUAL:
+      return kImmediateLessEqual;
+    case OP_BITWISE_AND:
+      return kImmediateBitAnd;
+    case OP_BITWISE_OR:
+      return kImmediateBitOr;
+    default:
+      return kImmediatePush;
+  }
+}
+
+// The jump table on the word after an immediate, over words 0 .. kFirstNative - 1.
+struct ImmediateTable {
+  const void* next[kFirstNative];
+};
+
+ImmediateTable BuildImmediateTable(const void* const (&labels)[kNumImmediateKinds]) {
+  ImmediateTable table{};
+  for (std::uint32_t word = 0; word < kFirstNative; ++word) table.next[word] = labels[ImmediateKindOf(word)];
+  return table;
+}
+
 }  // namespace
 
 #if defined(__GNUC__) && !defined(__clang__)
@@ -961,25 +1026,54 @@ bool XQScriptVM::Interpret() {
   // jumps straight to the next one's code (labels as values, as GCC and Clang
   // have them), which the processor predicts far better than one switch.
   const unsigned char* const code = m_ptrCodeBase;
-  const std::int32_t length = m_effectiveLength;
-  const std::int32_t lastWord = length - 2;
-  std::int32_t* const types = p.m_exprTypes;
-  XQExprCell* const values = p.m_exprValues;
-  XQStateVariables* const vars = m_vars;
-  std::int32_t pc = m_pc;
+  // The offset of the last whole code word (the length less 2): every
+  // bound is put in its terms.
+  const std::int64_t lastWord = std::int64_t{m_effectiveLength} - 2;
+  std::int64_t pc = m_pc;
   std::uint32_t top = p.m_topOfExprStack;
+  // The top cell's value, kept here as well as in the cell while the stack
+  // has one, so that the next instruction need not read it back.
+  static_assert((EXPR_STACK_SIZE & (EXPR_STACK_SIZE - 1)) == 0);
+#define XQ_VM_READ_TOP() (p.m_exprValues[(top - 1) & (EXPR_STACK_SIZE - 1)].u)
+  std::uint32_t topValue = XQ_VM_READ_TOP();
+// The state written back before a call and read again after it, so that the
+// instructions keep it in registers of their own.
+#define XQ_VM_SAVE()                                           \
+  do {                                                         \
+    m_pc = static_cast<std::int32_t>(pc);                      \
+    p.m_topOfExprStack = top;                                  \
+    m_vars->EndLookups(stamp - m_vars->GetCacheStampOffset()); \
+    m_jumpsLeft = jumpsLeft;                                   \
+  } while (0)
+#define XQ_VM_LOAD()                                                \
+  do {                                                              \
+    pc = m_pc;                                                      \
+    top = p.m_topOfExprStack;                                       \
+    stamp = m_vars->BeginLookups() + m_vars->GetCacheStampOffset(); \
+    topValue = XQ_VM_READ_TOP();                                    \
+    jumpsLeft = m_jumpsLeft;                                        \
+  } while (0)
   std::uint32_t word = 0;
-  std::int32_t at = 0;  // the first byte after the word
+  std::int64_t at = 0;  // the first byte after the word
   // The fast instructions change no alias and put nothing in the cache; the
   // generations are read again after a handler.
   m_aliasGeneration = m_aliases->GetGeneration();
   m_membershipGeneration = m_aliases->GetMembershipGeneration();
-  m_cacheGeneration = vars->GetCacheGeneration();
+  m_cacheGeneration = m_vars->GetCacheGeneration();
   ++m_run;
-  // The cache's lookup count and the jumps left, kept here while the fast
-  // instructions run and written back for everything else.
-  std::int64_t lookups = vars->BeginLookups();
+  // The cache's lookups and the jumps left, kept here while the fast
+  // instructions run and written back for everything else. The lookups are
+  // counted as the stamp a renewed entry takes, which is the count plus an
+  // offset while new entries are pinned; the offset and the
+  // generations change only in a handler.
+  std::int64_t stamp = m_vars->BeginLookups() + m_vars->GetCacheStampOffset();
   std::uint64_t jumpsLeft = m_jumpsLeft;
+  // The entry of an assigned variable whose change is to be told.
+  XQStateVariables::CacheEntry* changedEntry = nullptr;
+  // An integer the code pushes, and the pc after its instruction.
+  // (The immediate handlers need neither the word nor its end.)
+  std::uint32_t& immediate = word;
+  std::int64_t& immediateEnd = at;
 
   // The labels in the order of the fast kinds; the table is built from them once.
   static const void* const kLabels[kNumFastKinds] = {
@@ -990,6 +1084,13 @@ bool XQScriptVM::Interpret() {
   };
   static const FastTable kFast = BuildFastTable(kLabels);
   const void* const* const kNext = kFast.next;
+  static const void* const kImmediateLabels[kNumImmediateKinds] = {
+      &&pushImmediate,   &&addImmediate,       &&subImmediate,    &&mulImmediate,     &&divImmediate,
+      &&moduloImmediate, &&equalImmediate,     &&nEqualImmediate, &&greaterImmediate, &&greaterEqualImmediate,
+      &&lessImmediate,   &&lessEqualImmediate, &&bitAndImmediate, &&bitOrImmediate,
+  };
+  static const ImmediateTable kImmediate = BuildImmediateTable(kImmediateLabels);
+  const void* const* const kAfterImmediate = kImmediate.next;
 
 #define XQ_VM_NEXT()                                               \
   do {                                                             \
@@ -1001,44 +1102,152 @@ bool XQScriptVM::Interpret() {
     goto* kNext[word];                                             \
   } while (0)
 
+// With `immediate` and `immediateEnd` set (pc still at the immediate's
+// instruction): on to the instruction after it, which may take it as its
+// operand.
+#define XQ_VM_IMMEDIATE()                                        \
+  do {                                                           \
+    if (immediateEnd <= lastWord) {                              \
+      const std::uint32_t after = CodeWord(code + immediateEnd); \
+      if (after < kFirstNative) goto* kAfterImmediate[after];    \
+    }                                                            \
+    goto pushImmediate;                                          \
+  } while (0)
+
+// A comparison's result in the top cell and the pc at the next instruction:
+// a conditional jump there (whose operand is in the code) takes it at once,
+// popping it, when it stays in the code and the turn has a jump left.
+// Anything else runs as it stands.
+#define XQ_VM_COMPARED(result)                                                                   \
+  do {                                                                                           \
+    const std::uint32_t compared = (result);                                                     \
+    p.m_exprTypes[top - 1] = TY_BOOL;                                                            \
+    p.m_exprValues[top - 1].raw = compared;                                                      \
+    topValue = compared;                                                                         \
+    if (pc <= lastWord - 2) {                                                                    \
+      const std::uint32_t branch = CodeWord(code + pc);                                          \
+      if (branch == OP_JUMPIFFALSE || branch == OP_JUMPIFTRUE) {                                 \
+        if ((compared != 0) != (branch == OP_JUMPIFTRUE)) {                                      \
+          --top;                                                                                 \
+          topValue = XQ_VM_READ_TOP();                                                           \
+          pc += 4;                                                                               \
+          XQ_VM_NEXT();                                                                          \
+        }                                                                                        \
+        const std::int64_t target = pc + 2 + static_cast<std::int16_t>(CodeWord(code + pc + 2)); \
+        if (target >= 0 && target <= lastWord + 2 && jumpsLeft != 0) {                           \
+          --jumpsLeft;                                                                           \
+          --top;                                                                                 \
+          topValue = XQ_VM_READ_TOP();                                                           \
+          pc = target;                                                                           \
+          XQ_VM_NEXT();                                                                          \
+        }                                                                                        \
+      }                                                                                          \
+    }                                                                                            \
+    XQ_VM_NEXT();                                                                                \
+  } while (0)
+
   if (pc < 0) goto slow;
   XQ_VM_NEXT();
 
 literal:
-  if (top >= EXPR_STACK_SIZE) goto slow;
-  types[top] = TY_INT;
-  values[top].raw = word;
-  ++top;
-  pc = at;
-  XQ_VM_NEXT();
+  XQ_VM_IMMEDIATE();
 
 shortInt:
-  if (top >= EXPR_STACK_SIZE || at > length - 2) goto slow;
-  types[top] = TY_INT;
-  values[top].raw =
+  if (at > lastWord) goto slow;
+  immediate =
       static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<std::int16_t>(CodeWord(code + at))));
-  ++top;
-  pc = at + 2;
-  XQ_VM_NEXT();
+  immediateEnd = at + 2;
+  XQ_VM_IMMEDIATE();
 
 dtWord:
-  if (top >= EXPR_STACK_SIZE || at > length - 4) goto slow;
-  types[top] = TY_INT;
-  values[top].raw = CodeWord(code + at) | (CodeWord(code + at + 2) << 16);
+  if (at > lastWord - 2) goto slow;
+  immediate = CodeWord(code + at) | (CodeWord(code + at + 2) << 16);
+  immediateEnd = at + 4;
+  XQ_VM_IMMEDIATE();
+
+pushImmediate:
+  if (top >= EXPR_STACK_SIZE) goto slow;
+  p.m_exprTypes[top] = TY_INT;
+  p.m_exprValues[top].raw = immediate;
+  topValue = immediate;
   ++top;
-  pc = at + 4;
+  pc = immediateEnd;
   XQ_VM_NEXT();
 
+  // The immediate as the right operand, in place of its push and pop: the
+  // left one is on the stack, and the push would have found room.
+#define XQ_VM_IMMEDIATE_BINARY(label, expression)             \
+  label : {                                                   \
+    if (top - 1u >= EXPR_STACK_SIZE - 1u) goto pushImmediate; \
+    const std::uint32_t l = topValue;                         \
+    const std::uint32_t r = immediate;                        \
+    topValue = (expression);                                  \
+    p.m_exprTypes[top - 1] = TY_INT;                          \
+    p.m_exprValues[top - 1].raw = topValue;                   \
+    pc = immediateEnd + 2;                                    \
+    XQ_VM_NEXT();                                             \
+  }
+#define XQ_VM_IMMEDIATE_COMPARE(label, expression)            \
+  label : {                                                   \
+    if (top - 1u >= EXPR_STACK_SIZE - 1u) goto pushImmediate; \
+    const std::uint32_t l = topValue;                         \
+    const std::uint32_t r = immediate;                        \
+    pc = immediateEnd + 2;                                    \
+    XQ_VM_COMPARED(expression);                               \
+  }
+  // Integer arithmetic wraps: computed unsigned.
+  XQ_VM_IMMEDIATE_BINARY(addImmediate, l + r)
+  XQ_VM_IMMEDIATE_BINARY(subImmediate, l - r)
+  XQ_VM_IMMEDIATE_BINARY(mulImmediate, l * r)
+  XQ_VM_IMMEDIATE_BINARY(bitAndImmediate, l & r)
+  XQ_VM_IMMEDIATE_BINARY(bitOrImmediate, l | r)
+  XQ_VM_IMMEDIATE_COMPARE(equalImmediate, l == r ? 1u : 0u)
+  XQ_VM_IMMEDIATE_COMPARE(nEqualImmediate, l != r ? 1u : 0u)
+  XQ_VM_IMMEDIATE_COMPARE(greaterImmediate, std::int32_t(l) > std::int32_t(r) ? 1u : 0u)
+  XQ_VM_IMMEDIATE_COMPARE(greaterEqualImmediate, std::int32_t(l) >= std::int32_t(r) ? 1u : 0u)
+  XQ_VM_IMMEDIATE_COMPARE(lessImmediate, std::int32_t(l) < std::int32_t(r) ? 1u : 0u)
+  XQ_VM_IMMEDIATE_COMPARE(lessEqualImmediate, std::int32_t(l) <= std::int32_t(r) ? 1u : 0u)
+#undef XQ_VM_IMMEDIATE_COMPARE
+#undef XQ_VM_IMMEDIATE_BINARY
+
+  // A division by zero reports through the handler.
+divImmediate : {
+  if (top - 1u >= EXPR_STACK_SIZE - 1u || immediate == 0) goto pushImmediate;
+  const auto l = static_cast<std::int32_t>(topValue);
+  const auto r = static_cast<std::int32_t>(immediate);
+  topValue = static_cast<std::uint32_t>(l == INT_MIN && r == -1 ? INT_MIN : l / r);
+  p.m_exprTypes[top - 1] = TY_INT;
+  p.m_exprValues[top - 1].raw = topValue;
+  pc = immediateEnd + 2;
+  XQ_VM_NEXT();
+}
+
+moduloImmediate : {
+  if (top - 1u >= EXPR_STACK_SIZE - 1u || immediate == 0) goto pushImmediate;
+  const auto l = static_cast<std::int32_t>(topValue);
+  const auto r = static_cast<std::int32_t>(immediate);
+  topValue = static_cast<std::uint32_t>(l == INT_MIN && r == -1 ? 0 : l % r);
+  p.m_exprTypes[top - 1] = TY_INT;
+  p.m_exprValues[top - 1].raw = topValue;
+  pc = immediateEnd + 2;
+  XQ_VM_NEXT();
+}
+
 stateVarWord : {
-  // A single number whose reference is remembered.
-  if (top >= EXPR_STACK_SIZE || at >= length) goto slow;
-  const ReferenceMemo* memo = HitMemoInRun(code + at, length - at);
-  if (!memo || !memo->bits) goto slow;
+  // A single number whose reference is remembered (a memo marked in this
+  // run holds for these bytes of the code, which are inside it).
+  if (top >= EXPR_STACK_SIZE) goto slow;
+  const unsigned char* const site = code + at;
+  const ReferenceMemo* memo = &m_memos[MemoSlot(site)];
+  if (memo->site != site || memo->run != m_run) [[unlikely]]
+    goto checkMemo;
+  if (!memo->bits) goto slow;
   std::uint32_t bits;
   std::memcpy(&bits, memo->bits, 4);
-  types[top] = memo->exprType;
-  values[top].raw = bits;
-  vars->RenewCacheEntryCounting(*memo->entry, lookups);
+  p.m_exprTypes[top] = memo->exprType;
+  p.m_exprValues[top].raw = bits;
+  topValue = bits;
+  memo->entry->stamp = ++stamp;
   ++top;
   pc = at + memo->size;
   XQ_VM_NEXT();
@@ -1046,49 +1255,87 @@ stateVarWord : {
 
 assignWord : {
   // To a single number whose reference is remembered.
-  if (top == 0 || at >= length) goto slow;
-  const ReferenceMemo* memo = HitMemoInRun(code + at, length - at);
-  if (!memo || !memo->namesNotEmpty || !memo->bits) goto slow;
+  if (top == 0) goto slow;
+  const unsigned char* const site = code + at;
+  const ReferenceMemo* memo = &m_memos[MemoSlot(site)];
+  if (memo->site != site || memo->run != m_run) [[unlikely]]
+    goto checkMemo;
+  if (!memo->namesNotEmpty || !memo->bits) goto slow;
+  const std::uint32_t assigned = topValue;
   --top;
-  vars->RenewCacheEntryCounting(*memo->entry, lookups);
+  topValue = XQ_VM_READ_TOP();
+  memo->entry->stamp = ++stamp;
   pc = at + memo->size;
-  vars->SetSingleNumber(*memo->entry, memo->singleType, memo->bits, values[top].u);
+  if (m_vars->StoreSingleNumber(memo->singleType, memo->bits, assigned)) [[unlikely]] {
+    changedEntry = memo->entry;
+    goto reportChange;
+  }
   XQ_VM_NEXT();
 }
 
-#define XQ_VM_BINARY(label, resultType, expression) \
-  label : {                                         \
-    if (top < 2) goto slow;                         \
-    const std::uint32_t r = values[top - 1].u;      \
-    const std::uint32_t l = values[top - 2].u;      \
-    --top;                                          \
-    types[top - 1] = resultType;                    \
-    values[top - 1].raw = (expression);             \
-    pc = at;                                        \
-    XQ_VM_NEXT();                                   \
+checkMemo : {
+  // A reference whose memo is not marked in this run: marked when it holds,
+  // and the instruction runs again.
+  XQ_VM_SAVE();
+  const bool held = CheckMemoForRun(code + at, static_cast<std::int32_t>(lastWord + 2 - at)) != nullptr;
+  XQ_VM_LOAD();
+  if (!held) goto slow;
+  XQ_VM_NEXT();
+}
+
+reportChange:
+  // The assignment is done: its change told as the variables would.
+  XQ_VM_SAVE();
+  m_vars->ReportSingleNumberChange(*changedEntry);
+  XQ_VM_LOAD();
+  XQ_VM_NEXT();
+
+#define XQ_VM_BINARY(label, resultType, expression)    \
+  label : {                                            \
+    if (top < 2) goto slow;                            \
+    const std::uint32_t r = topValue;                  \
+    const std::uint32_t l = p.m_exprValues[top - 2].u; \
+    --top;                                             \
+    topValue = (expression);                           \
+    p.m_exprTypes[top - 1] = resultType;               \
+    p.m_exprValues[top - 1].raw = topValue;            \
+    pc = at;                                           \
+    XQ_VM_NEXT();                                      \
+  }
+#define XQ_VM_COMPARE(label, expression)               \
+  label : {                                            \
+    if (top < 2) goto slow;                            \
+    const std::uint32_t r = topValue;                  \
+    const std::uint32_t l = p.m_exprValues[top - 2].u; \
+    --top;                                             \
+    pc = at;                                           \
+    XQ_VM_COMPARED(expression);                        \
   }
   // Integer arithmetic wraps: computed unsigned.
   XQ_VM_BINARY(addInt, TY_INT, l + r)
   XQ_VM_BINARY(subInt, TY_INT, l - r)
   XQ_VM_BINARY(mulInt, TY_INT, l * r)
-  XQ_VM_BINARY(intEqual, TY_BOOL, l == r ? 1u : 0u)
-  XQ_VM_BINARY(intNEqual, TY_BOOL, l != r ? 1u : 0u)
-  XQ_VM_BINARY(intGreater, TY_BOOL, std::int32_t(l) > std::int32_t(r) ? 1u : 0u)
-  XQ_VM_BINARY(intGreaterEqual, TY_BOOL, std::int32_t(l) >= std::int32_t(r) ? 1u : 0u)
-  XQ_VM_BINARY(intLess, TY_BOOL, std::int32_t(l) < std::int32_t(r) ? 1u : 0u)
-  XQ_VM_BINARY(intLessEqual, TY_BOOL, std::int32_t(l) <= std::int32_t(r) ? 1u : 0u)
+  XQ_VM_COMPARE(intEqual, l == r ? 1u : 0u)
+  XQ_VM_COMPARE(intNEqual, l != r ? 1u : 0u)
+  XQ_VM_COMPARE(intGreater, std::int32_t(l) > std::int32_t(r) ? 1u : 0u)
+  XQ_VM_COMPARE(intGreaterEqual, std::int32_t(l) >= std::int32_t(r) ? 1u : 0u)
+  XQ_VM_COMPARE(intLess, std::int32_t(l) < std::int32_t(r) ? 1u : 0u)
+  XQ_VM_COMPARE(intLessEqual, std::int32_t(l) <= std::int32_t(r) ? 1u : 0u)
   XQ_VM_BINARY(logicalAnd, TY_BOOL, l != 0 && r != 0 ? 1u : 0u)
   XQ_VM_BINARY(logicalOr, TY_BOOL, l != 0 || r != 0 ? 1u : 0u)
   XQ_VM_BINARY(bitAnd, TY_INT, l & r)
   XQ_VM_BINARY(bitOr, TY_INT, l | r)
+#undef XQ_VM_COMPARE
 #undef XQ_VM_BINARY
+#undef XQ_VM_COMPARED
+#undef XQ_VM_IMMEDIATE
 
 divInt:
 modulo : {
   // A division by zero reports through the handler.
-  if (top < 2 || values[top - 1].u == 0) goto slow;
-  const auto r = static_cast<std::int32_t>(values[top - 1].u);
-  const auto l = static_cast<std::int32_t>(values[top - 2].u);
+  if (top < 2 || topValue == 0) goto slow;
+  const auto r = static_cast<std::int32_t>(topValue);
+  const auto l = static_cast<std::int32_t>(p.m_exprValues[top - 2].u);
   const bool isModulo = word == OP_MODULO;
   std::int32_t result;
   if (l == INT_MIN && r == -1) {
@@ -1097,55 +1344,52 @@ modulo : {
     result = isModulo ? l % r : l / r;
   }
   --top;
-  types[top - 1] = TY_INT;
-  values[top - 1].raw = static_cast<std::uint32_t>(result);
+  topValue = static_cast<std::uint32_t>(result);
+  p.m_exprTypes[top - 1] = TY_INT;
+  p.m_exprValues[top - 1].raw = topValue;
   pc = at;
   XQ_VM_NEXT();
 }
 
 jumpIfTrue:
 jumpIfFalse : {
-  if (top == 0 || at > length - 2) goto slow;
-  const bool taken = (values[top - 1].u != 0) == (word == OP_JUMPIFTRUE);
+  if (top == 0 || at > lastWord) goto slow;
+  const bool taken = (topValue != 0) == (word == OP_JUMPIFTRUE);
   if (!taken) {
     --top;
+    topValue = XQ_VM_READ_TOP();
     pc = at + 2;
     XQ_VM_NEXT();
   }
-  const std::int32_t target = at + static_cast<std::int16_t>(CodeWord(code + at));
+  const std::int64_t target = at + static_cast<std::int16_t>(CodeWord(code + at));
   // A target outside the code reports through the handler.
-  if (target < 0 || target > length || jumpsLeft == 0) goto slow;
+  if (target < 0 || target > lastWord + 2 || jumpsLeft == 0) goto slow;
   --jumpsLeft;
   --top;
+  topValue = XQ_VM_READ_TOP();
   pc = target;
   XQ_VM_NEXT();
 }
 
 jump : {
-  if (at > length - 2) goto slow;
-  const std::int32_t target = at + static_cast<std::int16_t>(CodeWord(code + at));
-  if (target < 0 || target > length || jumpsLeft == 0) goto slow;
+  if (at > lastWord) goto slow;
+  const std::int64_t target = at + static_cast<std::int16_t>(CodeWord(code + at));
+  if (target < 0 || target > lastWord + 2 || jumpsLeft == 0) goto slow;
   --jumpsLeft;
   pc = target;
   XQ_VM_NEXT();
 }
 
 edge:
-  if (pc >= length) {
-    m_pc = pc;
-    p.m_topOfExprStack = top;
-    vars->EndLookups(lookups);
-    m_jumpsLeft = jumpsLeft;
+  if (pc > lastWord + 1) {
+    XQ_VM_SAVE();
     p.SetCode(nullptr, 0);
     return false;
   }
 
 slow : {
   // Through the table, with the state written back.
-  m_pc = pc;
-  p.m_topOfExprStack = top;
-  vars->EndLookups(lookups);
-  m_jumpsLeft = jumpsLeft;
+  XQ_VM_SAVE();
   std::uint16_t next;
   if (!ReadWord(next)) return false;
   if (next >= kFirstControl &&
@@ -1182,22 +1426,22 @@ slow : {
   }
   if (m_fault) return false;
   if (p.m_pendingFunction != -1) return true;
-  pc = m_pc;
-  top = p.m_topOfExprStack;
-  lookups = vars->BeginLookups();
-  jumpsLeft = m_jumpsLeft;
+  XQ_VM_LOAD();
   if (pc < 0) goto slow;
   if (m_aliasGeneration != m_aliases->GetGeneration() ||
       m_membershipGeneration != m_aliases->GetMembershipGeneration() ||
-      m_cacheGeneration != vars->GetCacheGeneration()) {
+      m_cacheGeneration != m_vars->GetCacheGeneration()) {
     m_aliasGeneration = m_aliases->GetGeneration();
     m_membershipGeneration = m_aliases->GetMembershipGeneration();
-    m_cacheGeneration = vars->GetCacheGeneration();
+    m_cacheGeneration = m_vars->GetCacheGeneration();
     ++m_run;
   }
   XQ_VM_NEXT();
 }
 #undef XQ_VM_NEXT
+#undef XQ_VM_READ_TOP
+#undef XQ_VM_SAVE
+#undef XQ_VM_LOAD
 }
 
 void XQScriptVM::RunProcess(XQProcess* ptrProcess) {

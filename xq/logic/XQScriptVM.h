@@ -161,8 +161,9 @@ class XQScriptVM {
   // What a variable reference in the code came to, kept by the address of its
   // bytes and checked against a copy of them, so the names are neither hashed
   // nor resolved again while the aliases and the cache stay as they were.
-  // What the instructions read on every use; the names are kept apart.
-  struct ReferenceMemo {
+  // What the instructions read on every use, one cache line each; the names
+  // and the bytes are kept apart.
+  struct alignas(64) ReferenceMemo {
     const unsigned char* site;  ///< null: unused
     // The run of `Interpret` that last found the memo holding: code, aliases
     // and cache stay as they are during a run but for the handlers, after
@@ -172,18 +173,19 @@ class XQScriptVM {
     void* bits;               ///< where the entry's value keeps its 32 bits when a single number, else null
     std::int32_t singleType;  ///< the value's type when a single number, else XQ_NDT_NO_TYPE_SET
     std::int32_t exprType;    ///< what a read of the single number pushes
-    std::uint64_t cacheGeneration;
-    std::uint64_t aliasGeneration;  ///< of the membership alone when no name was an alias
-    std::int32_t size;              ///< 4 .. kReferenceMemoBytes, even
+    std::int32_t size;        ///< 4 .. kReferenceMemoBytes, even
     bool aliased;
     bool namesNotEmpty;  ///< both resolved names have characters
-    unsigned char bytes[kReferenceMemoBytes];
+    std::uint64_t cacheGeneration;
+    std::uint64_t aliasGeneration;  ///< of the membership alone when no name was an alias
   };
+  static_assert(sizeof(ReferenceMemo) == 64);
   struct ReferenceMemoNames {
     const char* objectName;
     const char* variableName;
     std::uint32_t objectHash;
     std::uint32_t variableHash;
+    unsigned char bytes[kReferenceMemoBytes];
   };
   static constexpr std::uint32_t kReferenceMemos = 4096;
   // References of one stretch of code take different slots; the higher
@@ -198,13 +200,8 @@ class XQScriptVM {
   // The generations are the alias manager's (whole and membership alone).
   const ReferenceMemo* HitMemo(const unsigned char* site, std::int32_t left, std::uint64_t aliasGeneration,
                                std::uint64_t membershipGeneration) const;
-  // `HitMemo` inside a run, marking the memo as holding for the rest of it.
-  const ReferenceMemo* HitMemoInRun(const unsigned char* site, std::int32_t left) {
-    ReferenceMemo& memo = m_memos[MemoSlot(site)];
-    if (memo.site == site && memo.run == m_run) return &memo;
-    return CheckMemoForRun(site, left);
-  }
-  // The rest of `HitMemoInRun`, kept out of the instructions' code.
+  // `HitMemo` inside a run, marking the memo as holding for the rest of it;
+  // the instructions look for a memo marked so themselves.
   const ReferenceMemo* CheckMemoForRun(const unsigned char* site, std::int32_t left);
   void KeepReferenceMemo(XQStateVariables::CacheEntry* entry);
 

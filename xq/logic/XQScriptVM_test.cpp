@@ -180,6 +180,132 @@ TEST_F(XQScriptVMTest, ArithmeticTable) {
   EXPECT_EQ(P().GetExprValue(0).i, -1);
 }
 
+// An integer from the code (a literal word, OP_DT_SHORT_INT or OP_DT_WORD)
+// as the right operand of the next instruction, and a comparison followed by
+// a conditional jump, give what the same operation gives on two stacked
+// values.
+TEST_F(XQScriptVMTest, OperandsFromTheCodeAndComparedJumps) {
+  const std::uint16_t ops[] = {OP_ADD_INT,          OP_SUB_INT,   OP_MUL_INT,       OP_DIV_INT,
+                               OP_MODULO,           OP_INT_EQUAL, OP_INT_NEQUAL,    OP_INT_GREATER,
+                               OP_INT_GREATEREQUAL, OP_INT_LESS,  OP_INT_LESSEQUAL, OP_BITWISE_AND,
+                               OP_BITWISE_OR};
+  const std::int32_t lefts[] = {-7, 0, 7, INT_MIN};
+  const std::int32_t rights[] = {7, 99, -1, -32768, INT_MAX};
+  // Each script ends waiting in a native call, with its stack as it stands.
+  std::vector<RecordingLogicObject::Call>& calls = logic.Core().Lob(0).calls;
+  logic.Core().Lob(0).results.assign(1, 0);
+  auto runToCall = [&](ScriptAssembler& a) {
+    calls.clear();
+    Load(a);
+    Run();
+  };
+  for (const std::uint16_t op : ops) {
+    for (const std::int32_t left : lefts) {
+      for (const std::int32_t right : rights) {
+        SCOPED_TRACE(std::to_string(op) + " " + std::to_string(left) + " " + std::to_string(right));
+        // The reference: both operands stacked first.
+        ScriptAssembler stacked;
+        stacked.Op(OP_DT_WORD)
+            .I32(left)
+            .Op(OP_DT_WORD)
+            .I32(right)
+            .Op(OP_ASSIGN_WORD)
+            .VarRef("global", "count");
+        stacked.Op(OP_DT_STATEVAR_WORD).VarRef("global", "count").Op(op).Call(0x1000, 0);
+        runToCall(stacked);
+        ASSERT_EQ(P().GetTopOfExprStack(), 1u);
+        const std::int32_t expected = P().GetExprValue(0).i;
+        const std::int32_t expectedType = P().GetExprType(0);
+        std::vector<std::function<void(ScriptAssembler&)>> forms = {
+            [&](ScriptAssembler& a) { a.Op(OP_DT_WORD).I32(right); }};
+        if (right >= 0 && right < 100)
+          forms.push_back([&](ScriptAssembler& a) { a.Word(static_cast<std::uint16_t>(right)); });
+        if (right >= -32768 && right < 32768) {
+          forms.push_back(
+              [&](ScriptAssembler& a) { a.Op(OP_DT_SHORT_INT).Word(static_cast<std::uint16_t>(right)); });
+        }
+        for (const auto& form : forms) {
+          ScriptAssembler a;
+          a.Op(OP_DT_WORD).I32(left);
+          form(a);
+          a.Op(op).Call(0x1000, 0);
+          runToCall(a);
+          ASSERT_EQ(P().GetTopOfExprStack(), 1u);
+          EXPECT_EQ(P().GetExprValue(0).i, expected);
+          EXPECT_EQ(P().GetExprType(0), expectedType);
+        }
+        if (expectedType != TY_BOOL) continue;
+        // The comparison and a conditional jump, which pops the result: a
+        // jump taken passes over the first native call.
+        for (const std::uint16_t jump : {OP_JUMPIFTRUE, OP_JUMPIFFALSE}) {
+          ScriptAssembler a;
+          a.Word(42).Op(OP_DT_WORD).I32(left).Op(OP_DT_WORD).I32(right).Op(op).Branch(jump, "taken");
+          a.Call(0x1000, 0).Label("taken").Call(0x1001, 0);
+          runToCall(a);
+          const bool taken = (expected != 0) == (jump == OP_JUMPIFTRUE);
+          ASSERT_EQ(calls.size(), 1u);
+          EXPECT_EQ(calls[0].id, taken ? 0x1001 : 0x1000) << jump;
+          ASSERT_EQ(P().GetTopOfExprStack(), 1u);
+          EXPECT_EQ(P().GetExprValue(0).i, 42);
+        }
+      }
+    }
+  }
+}
+
+// The operands from the code and the compared jumps keep the machine's
+// reports: an empty or full stack, a division by zero, a jump outside the
+// code or one past the limit of the turn.
+TEST_F(XQScriptVMTest, OperandsFromTheCodeAndComparedJumpsKeepTheReports) {
+  {
+    ScriptAssembler a;
+    a.Word(7).Op(OP_ADD_INT);
+    Load(a);
+    EXPECT_EQ(RunExpectingFatal(), "Assert failure: (m_topOfExprStack > 0)");
+  }
+  {
+    ScriptAssembler a;
+    for (std::uint32_t i = 0; i < EXPR_STACK_SIZE; ++i) a.Word(1);
+    a.Word(7).Op(OP_ADD_INT);
+    Load(a);
+    EXPECT_EQ(RunExpectingFatal(), "Assert failure: (m_topOfExprStack < EXPR_STACK_SIZE)");
+  }
+  {
+    // Reported on the debug output, giving 0.
+    logic.Core().Lob(0).results.assign(1, 0);
+    ScriptAssembler a;
+    a.Word(9).Word(0).Op(OP_MODULO).Call(0x1000, 0);
+    Load(a);
+    Run();
+    ASSERT_EQ(P().GetTopOfExprStack(), 1u);
+    EXPECT_EQ(P().GetExprValue(0).i, 0);
+  }
+  {
+    ScriptAssembler a;
+    a.Word(1).Word(2).Op(OP_INT_LESS).Op(OP_JUMPIFTRUE).Word(0x7000);
+    Load(a);
+    EXPECT_EQ(RunExpectingFatal(), "Bad script code in process 0 at pc 10: jump target 28680");
+  }
+  {
+    // Cut with the comparison made and its result on the stack, before the jump.
+    XQScriptVM& vm = *logic.Core().GetScriptVM();
+    ScriptAssembler a;
+    a.Label("loop").Op(OP_DT_STATEVAR_WORD).VarRef("global", "count").Word(9).Op(OP_INT_LESS);
+    const std::int32_t branch = a.Offset();
+    a.Branch(OP_JUMPIFTRUE, "loop");
+    Load(a);
+    vm.SetJumpLimit(3);
+    for (int turn = 0; turn < 5; ++turn) {
+      Run();
+      ASSERT_EQ(P().GetProgramCounter(), branch) << turn;
+      ASSERT_EQ(P().GetTopOfExprStack(), 1u);
+      EXPECT_EQ(P().GetExprValue(0).i, 1);
+      EXPECT_EQ(P().GetExprType(0), TY_BOOL);
+    }
+    vm.SetJumpLimit(0);
+  }
+}
+
 TEST_F(XQScriptVMTest, FloatToleranceTable) {
   const float half = 0.5e-7f;
   struct Case {
@@ -493,6 +619,39 @@ TEST_F(XQScriptVMTest, LoopInOneRunAgesTheCacheAndRaisesEvents) {
   EXPECT_EQ(vars.GetInteger("global", "watched"), 5);
   EXPECT_EQ(logic.Core().Lob(0).calls.size(), 1u);
   EXPECT_FALSE(P().HasCode());
+}
+
+// While new entries are pinned, the entries the loop reads and assigns stay
+// pinned as the searches would leave them.
+TEST_F(XQScriptVMTest, LoopKeepsPinnedEntriesPinned) {
+  XQStateVariables& vars = *logic.Core().GetStateVariables();
+  vars.SetPinNewCacheEntries(1);
+  ScriptAssembler a;
+  a.Label("loop")
+      .Op(OP_DT_STATEVAR_WORD)
+      .VarRef("global", "count")
+      .Word(0)
+      .Op(OP_INT_GREATER)
+      .Branch(OP_JUMPIFFALSE, "end")
+      .Op(OP_DT_STATEVAR_WORD)
+      .VarRef("global", "count")
+      .Word(1)
+      .Op(OP_SUB_INT)
+      .Op(OP_ASSIGN_WORD)
+      .VarRef("global", "count")
+      .Branch(OP_JUMP, "loop")
+      .Label("end");
+  Load(a);
+  Run();
+  bool found = false;
+  for (std::uint32_t i = 0; i < XQ_STATEVARS_CACHE_SIZE; ++i) {
+    if (vars.GetCacheEntry(i).variableHash != XQHashStr::Hash("count")) continue;
+    found = true;
+    EXPECT_EQ(vars.GetCacheAge(i), XQStateVariables::kCachePinnedAge);
+  }
+  EXPECT_TRUE(found);
+  vars.SetPinNewCacheEntries(0);
+  EXPECT_EQ(vars.GetInteger("global", "count"), 0);
 }
 
 TEST_F(XQScriptVMTest, JumpLimitEndsAnEndlessTurn) {

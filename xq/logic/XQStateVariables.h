@@ -121,9 +121,10 @@ class XQStateVariables {
   /// `SetValue` with a cache entry as hint, for an entry whose value is a
   /// single integer, float or boolean of that type keeping its 32 bits at
   /// `at` (`GetSingleNumberBits`), and whose names are not empty (the caller
-  /// checked all of it): stores the new bits with the same change rules and
-  /// event.
-  void SetSingleNumber(const CacheEntry& entry, std::int32_t type, void* at, std::uint32_t bits) {
+  /// checked all of it): stores the new bits; true when the change is to be
+  /// reported, which the caller then does with `ReportSingleNumberChange`
+  /// before anything else changes a variable.
+  bool StoreSingleNumber(std::int32_t type, void* at, std::uint32_t bits) const {
     std::uint32_t old;
     std::memcpy(&old, at, 4);
     std::memcpy(at, &bits, 4);
@@ -137,8 +138,9 @@ class XQStateVariables {
     } else {
       changed = old != bits;
     }
-    if (changed && m_suppressChangeEvents == 0) ReportChange(entry.scopeIndex, entry.valueIndex);
+    return changed && m_suppressChangeEvents == 0 && (!m_events || m_events->HasRegistrations());
   }
+  void ReportSingleNumberChange(const CacheEntry& entry) { ReportChange(entry.scopeIndex, entry.valueIndex); }
   /// The event generator tells the variables of itself while it exists;
   /// without one, changes are reported through the logic core.
   void SetEventGenerator(XQEventGenerator* events) { m_events = events; }
@@ -164,16 +166,15 @@ class XQStateVariables {
     entry.stamp = m_pinNewCacheEntries ? m_lookupCount - kCachePinnedAge : m_lookupCount;
   }
   /// For a caller making many lookups of kept entries in a row (the script
-  /// machine): the lookup count, which the caller counts on in
-  /// `RenewCacheEntryCounting` and gives back with `EndLookups` before
-  /// anything else looks up.
+  /// machine): the lookup count, which the caller counts on itself, renewing
+  /// each entry it looks up as `RenewCacheEntry` would (stamp: the count plus
+  /// `GetCacheStampOffset`), and gives back with `EndLookups` before anything
+  /// else looks up.
   std::int64_t BeginLookups() const { return m_lookupCount; }
+  /// What a renewed entry's stamp adds to the lookup count: nonzero while new
+  /// entries are pinned.
+  std::int64_t GetCacheStampOffset() const { return m_pinNewCacheEntries ? -kCachePinnedAge : 0; }
   void EndLookups(std::int64_t lookupCount) { m_lookupCount = lookupCount; }
-  /// `RenewCacheEntry` on the caller's lookup count.
-  void RenewCacheEntryCounting(CacheEntry& entry, std::int64_t& lookupCount) const {
-    ++lookupCount;
-    entry.stamp = m_pinNewCacheEntries ? lookupCount - kCachePinnedAge : lookupCount;
-  }
   /// Age given to entries made or hit while pinning.
   static constexpr std::int64_t kCachePinnedAge = -100;
   void SetSuppressChangeEvents(std::int32_t suppress) { m_suppressChangeEvents = suppress; }
