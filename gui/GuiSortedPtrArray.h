@@ -18,10 +18,20 @@ namespace Gui {
 /// Beside the cells the array keeps each element's hash in a plain parallel
 /// table, and the last hash of each block of 16 in a smaller one, so a search
 /// reads plain words rather than the cell, the object and its name, and
-/// halves only the small table before counting within one block. Every change of the elements goes through
-/// this class's operations (InsertAt and what calls it, AddDefault, RemoveAt, Remove, Clear), which keep that
-/// table in step; an element is not to be replaced through its cell, and an object's name does not change
-/// while it is in the array (a renamed object is removed and inserted again).
+/// halves only the small table before counting within one block. An array
+/// searched by name many times between changes also keeps an open-addressed
+/// index from a second, stronger hash of each distinct name (the name hash
+/// of the order is weak: names alike but for a few characters often share
+/// it) to the first object of that name, so such a `Find` hashes the text,
+/// makes one probe and reads one object; the index
+/// is made again only once the searches since the last change number a
+/// sixteenth of the elements (until then `Find` searches the hashes), so a
+/// mix of changes and searches never pays for it more than the searches
+/// themselves cost. Every change of the elements goes through this class's
+/// operations (InsertAt and what calls it, AddDefault, RemoveAt, Remove,
+/// Clear), which keep those tables in step; an element is not to be replaced
+/// through its cell, and an object's name does not change while it is in the
+/// array (a renamed object is removed and inserted again).
 template <typename T>
 class GuiSortedPtrArray : public GuiArray<T*> {
  public:
@@ -45,7 +55,7 @@ class GuiSortedPtrArray : public GuiArray<T*> {
     if (index > this->GetCount()) index = this->GetCount();
     m_hashes.insert(m_hashes.begin() + index, 0);
     m_hashesStale = true;
-    m_blockEndsStale = true;
+    Changed();
     return GuiArray<T*>::InsertAt(index, value);
   }
   /// The new cell is filled by the caller, so its hash is read again at the
@@ -53,13 +63,13 @@ class GuiSortedPtrArray : public GuiArray<T*> {
   T*& AddDefault() override {
     m_hashes.push_back(0);
     m_hashesStale = true;
-    m_blockEndsStale = true;
+    Changed();
     return GuiArray<T*>::AddDefault();
   }
   void RemoveAt(std::uint32_t index) {
     if (index >= this->GetCount()) return;
     m_hashes.erase(m_hashes.begin() + index);
-    m_blockEndsStale = true;
+    Changed();
     GuiArray<T*>::RemoveAt(index);
   }
   bool Remove(T* const& value) {
@@ -71,7 +81,7 @@ class GuiSortedPtrArray : public GuiArray<T*> {
   void Clear() {
     m_hashes.clear();
     m_hashesStale = false;
-    m_blockEndsStale = true;
+    Changed();
     GuiArray<T*>::Clear();
   }
 
@@ -110,13 +120,20 @@ class GuiSortedPtrArray : public GuiArray<T*> {
 
   /// The first element of that name (hash, then text), or null.
   T* Find(const GString<char>& name) const {
+    if (IndexReady()) {
+      const std::uint64_t text = TextHash(name.c_str(), name.Length());
+      const std::uint32_t mask = static_cast<std::uint32_t>(m_index.size()) - 1;
+      for (std::uint32_t slot = FirstSlot(text);; slot = (slot + 1) & mask) {
+        const IndexEntry& entry = m_index[slot];
+        if (!entry.object) return nullptr;
+        if (entry.text == static_cast<std::uint32_t>(text) && SameName(entry.object, name))
+          return entry.object;
+      }
+    }
     const std::uint32_t key = name.GetHash();
     for (std::uint32_t i = LowerBound(key); i < this->GetCount() && m_hashes[i] == key; ++i) {
       T* object = (*this)[i];
-      const GString<char>& candidate = object->GetKeyName();
-      if (candidate.Length() == name.Length() &&
-          std::memcmp(candidate.c_str(), name.c_str(), name.Length()) == 0)
-        return object;
+      if (SameName(object, name)) return object;
     }
     return nullptr;
   }
@@ -127,7 +144,7 @@ class GuiSortedPtrArray : public GuiArray<T*> {
     const std::uint32_t hash = object->GetKeyName().GetHash();
     const std::uint32_t index = LowerBound(hash);
     m_hashes.insert(m_hashes.begin() + index, hash);
-    m_blockEndsStale = true;
+    Changed();
     GuiArray<T*>::InsertAt(index, object);
   }
 
@@ -149,6 +166,92 @@ class GuiSortedPtrArray : public GuiArray<T*> {
  private:
   // Hashes per block of the search.
   static constexpr std::uint32_t kBlock = 16;
+  // A slot of the index: the low half of a name's text hash and the first
+  // object of that name; an empty slot has no object.
+  struct IndexEntry {
+    std::uint32_t text = 0;
+    T* object = nullptr;
+  };
+
+  static bool SameName(const T* object, const GString<char>& name) {
+    const GString<char>& candidate = object->GetKeyName();
+    return candidate.Length() == name.Length() &&
+           std::memcmp(candidate.c_str(), name.c_str(), name.Length()) == 0;
+  }
+
+  // Every change: the block ends and the index are made again when next
+  // needed.
+  void Changed() {
+    m_blockEndsStale = true;
+    m_indexStale = true;
+    m_findsSinceChange = 0;
+  }
+
+  // The text hash of the index: eight characters a step, each step a
+  // multiply that stirs every bit of the word into the high half.
+  static std::uint64_t TextHash(const char* text, std::uint32_t length) {
+    constexpr std::uint64_t kMix = 0x9E3779B97F4A7C15ull;
+    std::uint64_t hash = length * kMix;
+    std::uint32_t at = 0;
+    for (; at + 8 <= length; at += 8) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, text + at, 8);
+      hash = (hash ^ word) * kMix;
+      hash ^= hash >> 32;
+    }
+    if (at < length) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, text + at, length - at);
+      hash = (hash ^ word) * kMix;
+      hash ^= hash >> 32;
+    }
+    return hash;
+  }
+
+  // The first slot of a text hash's probe sequence: the high bits of another
+  // mix than the low half kept in the slot.
+  std::uint32_t FirstSlot(std::uint64_t text) const {
+    return static_cast<std::uint32_t>((text * 0xC2B2AE3D27D4EB4Full) >> m_indexShift);
+  }
+
+  // Whether `Find` may use the index: made again once enough searches came
+  // since the last change.
+  bool IndexReady() const {
+    if (!m_indexStale) return true;
+    const std::uint32_t count = this->GetCount();
+    if (count == 0 || ++m_findsSinceChange < count / kBlock + 4) return false;
+    BuildIndex();
+    return true;
+  }
+
+  // The index over the distinct names, each with its first object in the
+  // array's order, its slots at least twice as many as the elements (so a
+  // probe sequence ends at an empty slot).
+  void BuildIndex() const {
+    const std::uint32_t count = this->GetCount();
+    std::uint32_t bits = 4;
+    while ((1u << bits) < 2 * count) ++bits;
+    m_indexShift = 64 - bits;
+    m_index.assign(std::size_t{1} << bits, IndexEntry());
+    const std::uint32_t mask = (1u << bits) - 1;
+    for (std::uint32_t i = 0; i < count; ++i) {
+      T* object = (*this)[i];
+      if (!object) continue;
+      const GString<char>& name = object->GetKeyName();
+      const std::uint64_t text = TextHash(name.c_str(), name.Length());
+      std::uint32_t slot = FirstSlot(text);
+      bool seen = false;
+      for (; m_index[slot].object; slot = (slot + 1) & mask) {
+        const IndexEntry& entry = m_index[slot];
+        if (entry.text == static_cast<std::uint32_t>(text) && SameName(entry.object, name)) {
+          seen = true;  // an earlier element of that name answers
+          break;
+        }
+      }
+      if (!seen) m_index[slot] = IndexEntry{static_cast<std::uint32_t>(text), object};
+    }
+    m_indexStale = false;
+  }
 
   static std::uint32_t HashOf(const T* object) { return object ? object->GetKeyName().GetHash() : 0; }
 
@@ -190,6 +293,10 @@ class GuiSortedPtrArray : public GuiArray<T*> {
   mutable std::vector<std::uint32_t> m_blockEnds;
   mutable bool m_hashesStale = false;
   mutable bool m_blockEndsStale = false;
+  mutable std::vector<IndexEntry> m_index;
+  mutable std::uint32_t m_indexShift = 60;
+  mutable std::uint32_t m_findsSinceChange = 0;
+  mutable bool m_indexStale = true;
 };
 
 }  // namespace Gui

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <random>
@@ -59,6 +60,48 @@ TEST(GuiSortedPtrArrayTest, EqualHashesStayFindableNewestFirst) {
   array.RemoveObject(&older);
   EXPECT_EQ(array.Find("SC"), nullptr);
   EXPECT_EQ(array.GetCount(), 1u);
+}
+
+// A large array searched many times between changes answers through its
+// index of text hashes: names alike but for their digits share the weak
+// order hash in long runs, a name held twice answers with its first element
+// (the newer), and a change sends the searches back to the hashes until the
+// index is made again, with the same answers all along.
+TEST(GuiSortedPtrArrayTest, ManySearchesOfAlikeNamesAnswerAsTheWalkDoes) {
+  std::vector<std::unique_ptr<Named>> objects;
+  for (int i = 0; i < 3000; ++i)
+    objects.push_back(
+        std::make_unique<Named>(("FE_Control_" + std::to_string(i * 7919 % 100000) + "_Text").c_str()));
+  for (int i = 0; i < 50; ++i) objects.push_back(std::make_unique<Named>(objects[i * 7]->name.c_str()));
+  Gui::GuiSortedPtrArray<Named> array;
+  for (const auto& object : objects) array.InsertSorted(object.get());
+  const auto walk = [&](const Gui::GString<char>& name) -> Named* {
+    for (std::uint32_t i = 0; i < array.GetCount(); ++i)
+      if (array[i]->name == name) return array[i];
+    return nullptr;
+  };
+  std::uint32_t longestRun = 0;
+  for (std::uint32_t i = 0, run = 0; i < array.GetCount(); ++i) {
+    run = i > 0 && array[i]->name.GetHash() == array[i - 1]->name.GetHash() ? run + 1 : 1;
+    longestRun = std::max(longestRun, run);
+  }
+  ASSERT_GE(longestRun, 4u) << "the names share order hashes";
+  const auto checkAll = [&](const char* when) {
+    for (int pass = 0; pass < 2; ++pass) {
+      for (const auto& object : objects) ASSERT_EQ(array.Find(object->name), walk(object->name)) << when;
+    }
+    EXPECT_EQ(array.Find("FE_Control_99999_Text"), nullptr) << when;
+    EXPECT_EQ(array.Find(""), nullptr) << when;
+  };
+  checkAll("after the inserts");
+  // The newest of equal hashes stands first: the later object of the name.
+  EXPECT_EQ(array.Find(objects[0]->name), objects[3000].get());
+  array.RemoveObject(objects[3000].get());
+  EXPECT_EQ(array.Find(objects[0]->name), objects[0].get());
+  checkAll("after a removal");
+  array.InsertSorted(objects[3000].get());
+  EXPECT_EQ(array.Find(objects[0]->name), objects[3000].get());
+  checkAll("after an insert");
 }
 
 // The search reads a table of hashes kept beside the cells: after any mix of

@@ -40,6 +40,11 @@ int QySgSfxHeatHaze::PostCreate() {
   return 1;
 }
 
+void QySgSfxHeatHaze::OnRelease() {
+  m_pMaterial.DetachAndRelease();
+  QySgNode::OnRelease();
+}
+
 void QySgSfxHeatHaze::Update() {
   if (g_scenePaused != 0) return;
   m_fTime += GetLocalDelta();

@@ -21,6 +21,9 @@ class QySgSfxHeatHaze : public QySgNode {
 
   /// Makes the material "HeatHaze"; 1.
   int PostCreate() override;
+  /// Lets the material go (off the material manager's list), then the
+  /// node's release.
+  void OnRelease() override;
   /// Nothing; 0.
   int Reset() override { return 0; }
   /// Advances the time by the node's local delta and rebuilds the strip.

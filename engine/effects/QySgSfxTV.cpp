@@ -34,6 +34,11 @@ int QySgSfxTV::PostCreate() {
   return 1;
 }
 
+void QySgSfxTV::OnRelease() {
+  m_pMaterial.DetachAndRelease();
+  QySgNode::OnRelease();
+}
+
 void QySgSfxTV::Update() {
   if (g_scenePaused != 0) return;
   const float width = QyPostEffect::ExtentWidth();

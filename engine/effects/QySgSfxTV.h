@@ -22,6 +22,9 @@ class QySgSfxTV : public QySgNode {
 
   /// Makes the own material, named after the node with "_TV_Material"; 1.
   int PostCreate() override;
+  /// Lets the material go (off the material manager's list), then the
+  /// node's release.
+  void OnRelease() override;
   /// Nothing; 0.
   int Reset() override { return 0; }
   /// Rebuilds the strip's jitter and looks for the tracking material.

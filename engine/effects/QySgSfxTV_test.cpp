@@ -190,4 +190,31 @@ TEST_F(QySgSfxHeatHazeTest, RowsShiftByTheTwoWaves) {
   node.DetachAndRelease();
 }
 
+// Each effect's own material lives as long as the effect: a released effect
+// takes it off the material manager's list (which holds a reference of its
+// own), so a set that places one leaves nothing behind when it goes.
+TEST_F(QySgSfxTVTest, AReleasedEffectTakesItsMaterialOffTheMaterialManager) {
+  struct Case {
+    const char* node;
+    QyNodePtr definition;
+    const char* material;
+  };
+  Case cases[] = {{"Telly", QyNodePtr(new QyDefSfxTV), "Telly_TV_Material"},
+                  {"haze", QyNodePtr(new QyDefSfxHeatHaze), "HeatHaze"}};
+  QyMaterialManagerBase* materials = QyMaterialManagerBase::Find();
+  ASSERT_NE(materials, nullptr);
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.node);
+    QyNodePtr node;
+    static_cast<QyDefNode*>(c.definition.Get())->CreateInstance(node, 0, c.node, nullptr);
+    ASSERT_NE(node.Get(), nullptr);
+    const QyNodePtr material = materials->FindDefByName(c.material);
+    ASSERT_NE(material.Get(), nullptr);
+    const int references = material->GetRefCount();
+    node.DetachAndRelease();
+    EXPECT_EQ(materials->FindDefByName(c.material).Get(), nullptr);
+    EXPECT_LT(material->GetRefCount(), references) << "only this test holds it now";
+  }
+}
+
 }  // namespace

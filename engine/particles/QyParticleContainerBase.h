@@ -111,9 +111,14 @@ class QyParticlePool : public QyParticleContainerBase {
 
   void Kill(std::uint32_t index) override {
     if (index >= m_uiCount) return;
-    std::swap(m_ppTable[index], m_ppTable[m_uiCount - 1]);
-    --m_uiCount;
-    m_ppTable[index]->SetIndex(index);
+    const std::uint32_t last = m_uiCount - 1;
+    // The last live record leaves without a move: its entry and its index
+    // stay as they are (most kills come newest first).
+    if (index != last) {
+      std::swap(m_ppTable[index], m_ppTable[last]);
+      m_ppTable[index]->SetIndex(index);
+    }
+    m_uiCount = last;
   }
 
   /// A record handed out with its index written (its other fields as its

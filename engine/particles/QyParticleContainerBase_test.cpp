@@ -96,6 +96,14 @@ TEST_F(QyParticleContainerTest, KillSwapsTheLastLiveRecordIntoTheGapWithItsIndex
   EXPECT_EQ(records[2]->GetIndex(), 4u);
   Pool().Kill(99);  // beyond the count: nothing
   EXPECT_EQ(Pool().GetCount(), 5u);
+  // The last live record leaves without moving anything.
+  Pool().Kill(4);
+  EXPECT_EQ(Pool().GetCount(), 4u);
+  EXPECT_EQ(Pool().GetLive(2), records[4]);
+  EXPECT_EQ(Pool().GetLive(3), records[3]);
+  EXPECT_EQ(records[3]->GetIndex(), 3u);
+  EXPECT_EQ(Pool().AllocateRecord(), records[2]);
+  EXPECT_EQ(records[2]->GetIndex(), 4u);
 }
 
 TEST_F(QyParticleContainerTest, TheRecordBeyondWhatTheIndexFieldAddressesIsRefused) {

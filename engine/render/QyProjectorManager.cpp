@@ -92,8 +92,17 @@ void QyProjectorManager::SubmitProjectedSections(const QyDeferredSection& sectio
   if (m_uiActiveCount == 0) return;
   // A node's sections come one after another: whether its mesh receives
   // projections is decided once and kept while nothing it depends on
-  // changes (and until the stack changes).
+  // changes (and until the stack changes). A section of a node already
+  // found to receive none returns here, before anything else is set up.
   const std::uint32_t version = QyManagerBase::GetSgDefinitionVersion();
+  const SourceDecision& kept = m_LastSource;
+  if (kept.valid && !kept.receiver && kept.renderNode == section.m_pRenderNode && kept.version == version)
+    return;
+  SubmitToProjectors(section, version);
+}
+
+[[gnu::noinline]] void QyProjectorManager::SubmitToProjectors(const QyDeferredSection& section,
+                                                              std::uint32_t version) {
   SourceDecision& decision = m_LastSource;
   if (!decision.valid || decision.renderNode != section.m_pRenderNode || decision.version != version) {
     decision = SourceDecision();

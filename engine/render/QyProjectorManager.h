@@ -71,6 +71,11 @@ class QyProjectorManager : public QyManagerBase, public QyProjectorStack {
     QySgEntityNode* receiver = nullptr;
   };
 
+  // The section's copies once the quick test let it through: the decision
+  // made again when stale (`version` the definition version now), then a
+  // copy per projector for a receiving node.
+  void SubmitToProjectors(const QyDeferredSection& section, std::uint32_t version);
+
   static QyProjectorManager* ms_pInstance;
   QySgNode* m_apActive[MAX_ACTIVE_PROJECTORS] = {};
   std::uint32_t m_uiActiveCount = 0;

@@ -322,8 +322,18 @@ void QyShadowManager::SubmitShadowSections(const QyDeferredSection& section) {
   if (m_uiLightRecordCount == 0 || !section.m_pMeshPart) return;
   // A mesh part's sections come one after another: what the node, its
   // definition, resource and the part's flags say is decided once and kept
-  // while nothing they depend on changes.
+  // while nothing they depend on changes. A section of a part already found
+  // to have neither flag returns here, before anything else is set up.
   const std::uint32_t version = QyManagerBase::GetSgDefinitionVersion();
+  const MeshDecision& kept = m_LastMesh;
+  if (kept.valid && (kept.flags & (QY_RESENTITY_SHADOW_CAST | QY_RESENTITY_SHADOW_RECEIVE)) == 0 &&
+      kept.renderNode == section.m_pRenderNode && kept.part == section.m_pMeshPart && kept.version == version)
+    return;
+  SubmitPartSections(section, version);
+}
+
+[[gnu::noinline]] void QyShadowManager::SubmitPartSections(const QyDeferredSection& section,
+                                                           std::uint32_t version) {
   MeshDecision& decision = m_LastMesh;
   if (!decision.valid || decision.renderNode != section.m_pRenderNode ||
       decision.part != section.m_pMeshPart || decision.version != version) {
@@ -417,6 +427,16 @@ std::array<std::uint32_t, 6> BoxBits(const QyBounds& bounds) {
       std::array<float, 6>{low.x, low.y, low.z, high.x, high.y, high.z});
 }
 
+// Whether two sets of words are equal, every word compared (no early way
+// out and no call: the words were often just stored, and a library compare
+// reading them in wider pieces would wait for those stores).
+template <std::size_t N>
+bool SameWords(const std::array<std::uint32_t, N>& a, const std::array<std::uint32_t, N>& b) {
+  std::uint32_t differ = 0;
+  for (std::size_t i = 0; i < N; ++i) differ |= a[i] ^ b[i];
+  return differ == 0;
+}
+
 }  // namespace
 
 bool QyShadowManager::InProjectorVolume(const QyBounds* bounds, std::uint32_t t) {
@@ -428,7 +448,7 @@ bool QyShadowManager::InProjectorVolume(const QyBounds* bounds, std::uint32_t t)
   // projector stays where it was built: the test is not repeated.
   const std::array<std::uint32_t, 6> box = BoxBits(*bounds);
   VolumeAnswer& kept = m_aVolumeAnswers[t];
-  if (!kept.m_bKept || kept.m_auiBox != box) {
+  if (!kept.m_bKept || !SameWords(kept.m_auiBox, box)) {
     kept.m_auiBox = box;
     kept.m_bInside = InVolume(bounds, *projector);
     kept.m_bKept = true;
@@ -439,7 +459,7 @@ bool QyShadowManager::InProjectorVolume(const QyBounds* bounds, std::uint32_t t)
 float QyShadowManager::CasterHeight(QySgNode* entity) {
   const QyMatrix44& matrix = entity->GetLocalMatrix();
   const auto local = std::bit_cast<std::array<std::uint32_t, 16>>(matrix);
-  if (m_pHeightCaster.Get() != entity || m_auiHeightLocal != local) {
+  if (m_pHeightCaster.Get() != entity || !SameWords(m_auiHeightLocal, local)) {
     QyBounds box;
     if (QySgTransformNode* placed = entity->GetTransformNode()) placed->GetBounds(box);
     m_fCasterHeight = BoxHeight(box);

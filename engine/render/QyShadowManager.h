@@ -178,6 +178,10 @@ class QyShadowManager : public QyManagerBase, public QyShadowSink {
     const QyEntityDrawNode* node = nullptr;
   };
   MeshDecision DecideMesh(const QyDeferredSection& section);
+  // The section's copies once the quick test let it through: the decision
+  // made again when stale (`version` the definition version now), then the
+  // receiver's or caster's copies.
+  void SubmitPartSections(const QyDeferredSection& section, std::uint32_t version);
   // Whether the caster's name holds "Hollis"; the answer for the last caster
   // is kept within a frame while no name or definition changes.
   bool IsHollis(const QySgNode* entity);

@@ -31,6 +31,10 @@ constexpr std::uint32_t kRayOutOfReach = 0x80FFFF00;
 constexpr std::uint32_t kRayNotCast = 0x80FFFFFF;
 constexpr std::uint32_t kRayHidden = 0x80FF0000;
 constexpr std::uint32_t kRayVisible = 0x8000FF00;
+// A record with every field at its initial value, copied over an output
+// record before it is filled (a copy of a few vector moves, where clearing
+// the record in place is a string store that is slow to start).
+const QyShadowLightRecord kBlankRecord{};
 // Base flag of an entity that is area geometry.
 constexpr std::uint32_t kAreaGeometry = 0x8000000u;
 // The candidate table of each recorded light type; -1 for types not recorded.
@@ -123,8 +127,10 @@ void QyLightManager::PushNodeLights(QySgNode* node) {
   if (!lights) return;
   for (std::uint32_t i = 0; i < lights->GetCount() && m_uiActiveLightCount < MAX_ACTIVE_LIGHTS; ++i) {
     QySgNode* light = (*lights)[i];
-    if (light && (light->GetBaseFlags() & QY_BASEFLAG_ENABLED))
+    if (light && (light->GetBaseFlags() & QY_BASEFLAG_ENABLED)) {
+      m_apActiveLightNodes[m_uiActiveLightCount] = dynamic_cast<QySgLightNode*>(light);
       m_apActiveLights[m_uiActiveLightCount++] = light;
+    }
   }
 }
 
@@ -210,30 +216,42 @@ void QyLightManager::SelectLightsForEntity(QySgEntityNode* entity) {
   std::uint32_t candidates = 0;
   for (std::uint32_t& count : m_auiCandidateCounts) count = 0;
   for (std::uint32_t i = 0; i < m_uiActiveLightCount; ++i) {
-    auto* light = dynamic_cast<QySgLightNode*>(m_apActiveLights[i]);
+    QySgLightNode* light = m_apActiveLightNodes[i];
     QyDefLightNode* definition = light ? light->GetLightDefinition() : nullptr;
-    if (!definition || (definition->GetFlags() & allowFlag) == 0) continue;
+    if (!definition) continue;
+    const std::uint32_t flags = definition->GetFlags();
+    if ((flags & allowFlag) == 0) continue;
+    const std::uint32_t type = definition->GetType();
+    // Once the tables are full only ambient lights still count.
+    if (type != QY_LIGHTTYPE_AMBIENT && candidates >= MAX_CANDIDATES) continue;
     const float* colour = light->GetColour();
     const float mean = (colour[0] + colour[1] + colour[2]) / 3.0f;
     if (!(std::fabs(mean) >= 1.0f / 1024.0f)) continue;
-    const std::uint32_t type = definition->GetType();
-    const std::uint32_t flags = definition->GetFlags();
     if (type == QY_LIGHTTYPE_AMBIENT) {
       m_vAmbient.x += colour[0];
       m_vAmbient.y += colour[1];
       m_vAmbient.z += colour[2];
       continue;
     }
-    if (candidates >= MAX_CANDIDATES) continue;
     const QyMatrix44& world = light->GetWorldMatrix();
     const QyVector3 position(world.m[3][0], world.m[3][1], world.m[3][2]);
-    const QyVector3 toLight = position - centre;
-    const float distanceSquared = QyVector3::Dot(toLight, toLight);
+    const float dx = position.x - centre.x;
+    const float dy = position.y - centre.y;
+    const float dz = position.z - centre.z;
+    const float distanceSquared = dx * dx + dy * dy + dz * dz;
     const float distance = std::sqrt(distanceSquared);
     const float radius = light->GetRadius();
     const bool directional = type == QY_LIGHTTYPE_DIRECTIONAL;
     float reachSquared = 0.0f;
-    if (!directional) {
+    QyVector3 direction;  // a directional light's unit direction
+    QyVector3 rayDirection;
+    if (directional) {
+      if (definition->GetDirectionSign() == 0) definition->SetDirectionSign(1);
+      const float sign = static_cast<float>(definition->GetDirectionSign());
+      direction = QyVector3(world.m[2][0] * sign, world.m[2][1] * sign, world.m[2][2] * sign);
+      direction.Normalise();
+      rayDirection = -direction;
+    } else {
       // A radius of 0 or less (or NaN) reaches nothing.
       const float reach = radius + entityRadius;
       reachSquared = reach * reach;
@@ -241,18 +259,19 @@ void QyLightManager::SelectLightsForEntity(QySgEntityNode* entity) {
         if (debug) debug->DrawLine(centre, position, QyRGBA(kRayOutOfReach));
         continue;
       }
+      // The unit direction to the light, as Normalise makes it from the
+      // length already known.
+      rayDirection = QyVector3(dx, dy, dz);
+      if (distance > 1e-7f) {
+        const float inverse = 1.0f / distance;
+        rayDirection = QyVector3(dx * inverse, dy * inverse, dz * inverse);
+      }
     }
-    if (directional && definition->GetDirectionSign() == 0) definition->SetDirectionSign(1);
-    const float sign = static_cast<float>(definition->GetDirectionSign());
-    QyVector3 direction(world.m[2][0] * sign, world.m[2][1] * sign, world.m[2][2] * sign);
-    direction.Normalise();
 
     // The ray test.
     std::uint32_t visible = 1;
     const bool rayTest = m_uiAllowRayCasting != 0 && ms_bGlobalRayTest &&
                          (flags & QY_LIGHTFLAG_NO_RAY_TEST) == 0 && entityAllowsRays && physics && !boxEmpty;
-    QyVector3 rayDirection = directional ? -direction : toLight;
-    if (!directional) rayDirection.Normalise();
     const float rayLength = (flags & QY_LIGHTFLAG_FULL_RAY) != 0 && !directional ? distance : 2.0f;
     if (rayTest) {
       const bool hidden = RayHidden(*physics, entity, centre, rayDirection, rayLength);
@@ -275,49 +294,29 @@ void QyLightManager::SelectLightsForEntity(QySgEntityNode* entity) {
     float strength = mean;
     if (!directional && distance > 1.0f) strength /= distance;
 
-    QyShadowLightRecord record;
-    if (directional) {
-      record.m_vWorldPosition = direction;
-      QyVector3 local = QyVector3::TransformNormal(direction, toObject);
-      local.Normalise();
-      record.m_vPosition = local;
-    } else {
-      record.m_fRange = 1.0f / radius;
-      record.m_vWorldPosition = position;
-      record.m_vPosition = QyVector3::TransformPoint(position, toObject);
-      record.m_fDistanceRatio = distanceSquared / reachSquared;
+    // Into the table, and into its ranking after every candidate at least as
+    // strong (so equal strengths keep the order of the active list); the
+    // ranking keeps the strongest three, all that any selection takes.
+    const std::uint32_t slot = m_auiCandidateCounts[table]++;
+    Candidate& candidate = m_aCandidates[table][slot];
+    candidate.strength = strength;
+    candidate.visible = visible;
+    candidate.light = light;
+    candidate.definition = definition;
+    candidate.position = directional ? direction : position;
+    candidate.distanceSquared = distanceSquared;
+    candidate.reachSquared = reachSquared;
+    std::uint8_t* order = m_aauiCandidateOrder[table];
+    std::uint32_t at = std::min(slot, RANKED);
+    for (; at > 0 && m_aCandidates[table][order[at - 1]].strength < strength; --at) {
+      if (at < RANKED) order[at] = order[at - 1];
     }
-    record.m_vColour = QyVector4(colour[0], colour[1], colour[2], colour[3]);
-    record.m_fStrength = strength;
-    record.m_uiVisible = visible;
-    record.m_fShadowRadius = static_cast<float>(definition->GetShadowRadius());
-    record.m_fShadowIntensity = definition->GetShadowIntensity();
-    record.m_fShadowBlend = definition->GetShadowBlend();
-    record.m_uiShadowCast = (flags & QY_LIGHTFLAG_SHADOW_CAST) != 0 ? 1 : 0;
-    record.m_pLight = light;
-    record.m_uiType = type;
-    record.m_uiInstant = (flags & QY_LIGHTFLAG_INSTANT) != 0 ? 1 : 0;
-    m_aCandidates[table][m_auiCandidateCounts[table]++] = record;
+    if (at < RANKED) order[at] = static_cast<std::uint8_t>(slot);
     ++candidates;
   }
 
-  // 4. Each table strongest first (neighbour swaps until a pass swaps none).
-  for (std::uint32_t t = 0; t < 4; ++t) {
-    QyShadowLightRecord* records = m_aCandidates[t];
-    const std::uint32_t count = m_auiCandidateCounts[t];
-    for (bool swapped = true; swapped;) {
-      swapped = false;
-      for (std::uint32_t k = 1; k < count; ++k) {
-        if (records[k].m_fStrength > records[k - 1].m_fStrength) {
-          std::swap(records[k], records[k - 1]);
-          swapped = true;
-        }
-      }
-    }
-  }
-
-  // 5. Up to the vertex-light maximum (at most 3), taken in turns by type.
-  m_uiMaxDynamicVertexLightsPerEntity = std::min<std::uint32_t>(m_uiMaxDynamicVertexLightsPerEntity, 3);
+  // 4. Up to the vertex-light maximum (at most 3), taken in turns by type.
+  m_uiMaxDynamicVertexLightsPerEntity = std::min(m_uiMaxDynamicVertexLightsPerEntity, RANKED);
   m_uiMaxDynamicPixelLightsPerEntity = std::min<std::uint32_t>(m_uiMaxDynamicPixelLightsPerEntity, 3);
   const std::uint32_t keep = std::min(candidates, m_uiMaxDynamicVertexLightsPerEntity);
   std::uint32_t taken[4] = {};
@@ -330,10 +329,40 @@ void QyLightManager::SelectLightsForEntity(QySgEntityNode* entity) {
     }
   }
 
-  // 6. The output, grouped by type, each group strongest first.
+  // 5. The output, grouped by type, each group strongest first: the records
+  // of the chosen lights.
   std::uint32_t output = 0;
   for (std::uint32_t t = 0; t < 4; ++t) {
-    for (std::uint32_t k = 0; k < taken[t]; ++k) m_aSelection[output++] = m_aCandidates[t][k];
+    for (std::uint32_t k = 0; k < taken[t]; ++k) {
+      const Candidate& candidate = m_aCandidates[t][m_aauiCandidateOrder[t][k]];
+      const QyDefLightNode* definition = candidate.definition;
+      const std::uint32_t flags = definition->GetFlags();
+      const std::uint32_t type = definition->GetType();
+      const float* colour = candidate.light->GetColour();
+      QyShadowLightRecord& record = m_aSelection[output++];
+      record = kBlankRecord;
+      if (type == QY_LIGHTTYPE_DIRECTIONAL) {
+        record.m_vWorldPosition = candidate.position;
+        QyVector3 local = QyVector3::TransformNormal(candidate.position, toObject);
+        local.Normalise();
+        record.m_vPosition = local;
+      } else {
+        record.m_fRange = 1.0f / candidate.light->GetRadius();
+        record.m_vWorldPosition = candidate.position;
+        record.m_vPosition = QyVector3::TransformPoint(candidate.position, toObject);
+        record.m_fDistanceRatio = candidate.distanceSquared / candidate.reachSquared;
+      }
+      record.m_vColour = QyVector4(colour[0], colour[1], colour[2], colour[3]);
+      record.m_fStrength = candidate.strength;
+      record.m_uiVisible = candidate.visible;
+      record.m_fShadowRadius = static_cast<float>(definition->GetShadowRadius());
+      record.m_fShadowIntensity = definition->GetShadowIntensity();
+      record.m_fShadowBlend = definition->GetShadowBlend();
+      record.m_uiShadowCast = (flags & QY_LIGHTFLAG_SHADOW_CAST) != 0 ? 1 : 0;
+      record.m_pLight = candidate.light;
+      record.m_uiType = type;
+      record.m_uiInstant = (flags & QY_LIGHTFLAG_INSTANT) != 0 ? 1 : 0;
+    }
     m_uiSelectionCounts |= taken[t] << (4 * t);
   }
   SetDrawField(output);

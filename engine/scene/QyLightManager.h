@@ -9,7 +9,9 @@
 #include "engine/draw/QyLightStack.h"
 #include "engine/draw/QyRenderParams.h"
 
+class QyDefLightNode;
 class QySgEntityNode;
+class QySgLightNode;
 class QySgNode;
 
 /// Owns the light nodes and the stack of lights active while a node draws.
@@ -152,11 +154,29 @@ class QyLightManager : public QyManagerBase, public QyLightStack {
   static bool ms_bGlobalRayTest;
   std::uint32_t m_uiDetailFlags = 0;
   QySgNode* m_apActiveLights[MAX_ACTIVE_LIGHTS] = {};
+  // Each active light as a light node (null for another kind), found once
+  // when pushed rather than once per entity selecting.
+  QySgLightNode* m_apActiveLightNodes[MAX_ACTIVE_LIGHTS] = {};
   std::uint32_t m_uiActiveLightCount = 0;
+  // A light that passed the selection's tests: what its record is made of
+  // once it is chosen (most candidates are not).
+  struct Candidate {
+    float strength = 0.0f;
+    std::uint32_t visible = 1;
+    const QySgLightNode* light = nullptr;
+    const QyDefLightNode* definition = nullptr;
+    QyVector3 position;  // world position, or the unit direction of a directional light
+    float distanceSquared = 0.0f;
+    float reachSquared = 0.0f;
+  };
   // The selection state: the ambient sum, a candidate table per type
-  // (directional, point, spot, radial) with its count, the output.
+  // (directional, point, spot, radial) with its count and its strongest
+  // three in order, the output.
   QyVector4 m_vAmbient{0.0f, 0.0f, 0.0f, 1.0f};
-  QyShadowLightRecord m_aCandidates[4][MAX_CANDIDATES];
+  // The most lights a selection takes, of all types together.
+  static constexpr std::uint32_t RANKED = 3;
+  Candidate m_aCandidates[4][MAX_CANDIDATES];
+  std::uint8_t m_aauiCandidateOrder[4][RANKED] = {};
   std::uint32_t m_auiCandidateCounts[4] = {};
   QyShadowLightRecord m_aSelection[MAX_CANDIDATES];
   std::uint32_t m_uiSelectionCounts = 0;

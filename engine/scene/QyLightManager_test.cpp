@@ -204,6 +204,22 @@ TEST_F(QyLightManagerSelectionTest, LightsAreTakenInTurnsByTypeStrongestFirst) {
   EXPECT_EQ(Chosen(), std::vector<const void*>{d2});
 }
 
+// The first ten lights in reach are the candidates; the strongest come
+// first wherever they stand in the list, equal strengths in list order, and
+// ambient lights past the tenth still add up.
+TEST_F(QyLightManagerSelectionTest, TheStrongestOfTheFirstTenWinAndTiesKeepTheListOrder) {
+  const float levels[10] = {0.1f, 0.3f, 0.3f, 0.2f, 0.1f, 0.1f, 0.3f, 0.1f, 0.1f, 0.9f};
+  std::vector<const QySgLightNode*> made;
+  for (const float level : levels)
+    made.push_back(world.Light(QY_LIGHTTYPE_POINT, QyVector3(0.5f, 0, 0), level));
+  world.Light(QY_LIGHTTYPE_POINT, QyVector3(0.5f, 0, 0), 1.0f);  // past the candidate limit
+  world.Light(QY_LIGHTTYPE_AMBIENT, QyVector3(), 0.25f);
+  Select();
+  EXPECT_EQ(Chosen(), (std::vector<const void*>{made[9], made[1], made[2]}));
+  EXPECT_FLOAT_EQ(world.lights.GetSelection()[0].m_fStrength, 0.9f);
+  EXPECT_FLOAT_EQ(world.lights.GetAmbientAccumulator().x, 0.25f);
+}
+
 TEST_F(QyLightManagerSelectionTest, WithoutNormalsOnlyRadialLightsAreRecorded) {
   world.Resource().normals = 0;
   world.Light(QY_LIGHTTYPE_DIRECTIONAL, QyVector3(), 1.0f);

@@ -8,6 +8,7 @@
 #include "engine/core/QyDebugDraw.h"
 #include "engine/core/QyDebugTextTarget.h"
 #include "engine/core/QyFrameState.h"
+#include "engine/core/QyManagerBase.h"
 #include "engine/draw/QySgRenderNode.h"
 #include "engine/scene/QyDefLightNode.h"
 #include "engine/scene/QyLightManager.h"
@@ -55,7 +56,14 @@ void QySgLightNode::RegisterAttributes(QyAttributeList* attributes, QyEditorMenu
 }
 
 QyDefLightNode* QySgLightNode::GetLightDefinition() const {
-  return dynamic_cast<QyDefLightNode*>(GetDefinition());
+  QyDefNode* definition = GetDefinition();
+  const std::uint32_t version = QyManagerBase::GetSgDefinitionVersion();
+  if (definition != m_pDefinitionSeen || version != m_uiDefinitionVersion) {
+    m_pDefinitionSeen = definition;
+    m_pLightDefinition = dynamic_cast<QyDefLightNode*>(definition);
+    m_uiDefinitionVersion = version;
+  }
+  return m_pLightDefinition;
 }
 
 void QySgLightNode::SetColour(float r, float g, float b, float a) {

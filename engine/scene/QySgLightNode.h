@@ -47,7 +47,8 @@ class QySgLightNode : public QySgTransformNode {
   /// without a definition.
   int GetWorldBounds(QyBounds& bounds) const;
 
-  /// The definition as a light definition, or null.
+  /// The definition as a light definition, or null (looked up again only
+  /// after the node was given another definition).
   QyDefLightNode* GetLightDefinition() const;
   /// The colour computed by the last update (red, green, blue, alpha).
   const float* GetColour() const { return m_afColour; }
@@ -66,4 +67,10 @@ class QySgLightNode : public QySgTransformNode {
   float m_fSpare0 = 0.0f;
   float m_fSpare1 = 1.0f;
   float m_fIntensityMultiplier = 1.0f;
+  // The last definition looked up, its light form and the definition
+  // version then: every entity's light selection asks, so the type check
+  // is made once per definition.
+  mutable const QyDefNode* m_pDefinitionSeen = nullptr;
+  mutable QyDefLightNode* m_pLightDefinition = nullptr;
+  mutable std::uint32_t m_uiDefinitionVersion = 0;
 };

@@ -435,14 +435,73 @@ class CalvornWholeGameLongRunTest : public CalvornWholeGameTest {
   }
 };
 
-TEST_F(CalvornWholeGameLongRunTest, ThreeThousandFramesHoldTheirMemoryAfterTheFirstHundred) {
-  ASSERT_EQ(StartAndRun(100), "");
-  const std::uint64_t settled = HeldBytes();
-  // No frame reports a fatal error.
-  ASSERT_EQ(QyFatalTextOf([&] { Frames(2900); }), "");
+// Three thousand frames of play: the hero walks to and fro between the two
+// sets by clicks on the floor and on the doors, among the first set's
+// particles and under its post effect. (Music and a conversation join the
+// run once the sample has them: the sample's parts are added here.)
+TEST_F(CalvornWholeGameLongRunTest, ThreeThousandFramesOfPlayHoldTheirMemoryAfterTheFirstSetChange) {
+  sample.AddFrontEnd().AddEffects().AddPostEffect().AddDoor();
+  constexpr int kFrames = 3000;
+  int frames = 30;
+  ASSERT_EQ(StartAndRun(frames), "") << desktop.debugText();
+  ZORLogicCore* core = Game().GetLogic()->GetZORCore();
+  const auto currentSet = [&] { return core->GetBaseSetName(); };
+  const auto heroAt = [&] { return Game().GetPlayerObject()->GetLocalTransform().pos; };
+  // Frames until `done` holds or the run's frames are spent.
+  const auto until = [&](const auto& done, int limit) {
+    for (int i = 0; i < limit && frames < kFrames && !done(); ++i, ++frames) {
+      ASSERT_EQ(QyFatalTextOf([&] { ASSERT_TRUE(run->Frames(1)); }), "") << desktop.debugText();
+    }
+  };
+  // Once the game takes input, the player clicks the floor at (x, z).
+  const auto click = [&](float x, float z) {
+    until([&] { return Game().GetInputLockCountdown() == 0.0f; }, 120);
+    if (frames + 4 > kFrames) return;
+    ASSERT_TRUE(run->MoveMouseToWorld(x, 0.0f, z)) << x << " " << z;
+    ASSERT_TRUE(run->Frames(1));
+    ASSERT_TRUE(run->Click(0));
+    frames += 3;
+  };
+  int changes = 0;
+  std::uint64_t settled = 0;
+  std::vector<std::uint64_t> arrivals;
+  while (frames < kFrames && !HasFatalFailure()) {
+    // A step away from the door of the set he is in, then through it.
+    const std::string set = currentSet();
+    const bool first = set == SampleInstallBuilder::kSet;
+    const float* door = first ? SampleInstallBuilder::kDoor : SampleInstallBuilder::kSecondSetDoor;
+    const float away[2] = {door[0], door[2] + (first ? -2.0f : 2.0f)};
+    click(away[0], away[1]);
+    until([&] { return std::hypot(heroAt().x - away[0], heroAt().z - away[1]) < 0.3f; }, 300);
+    click(door[0], door[2]);
+    until([&] { return currentSet() != set; }, 400);
+    if (currentSet() == set) break;
+    ++changes;
+    if (changes == 1) {
+      until([] { return false; }, 60);
+      settled = HeldBytes();
+    }
+    // What each arrival in the first set holds, from the second on (the
+    // first visits warm the caches up).
+    if (changes >= 4 && currentSet() == SampleInstallBuilder::kSet) arrivals.push_back(HeldBytes());
+  }
+  ASSERT_FALSE(HasFatalFailure());
+  until([] { return false; }, kFrames);
   const std::uint64_t after = HeldBytes();
+  RecordProperty("set_changes", changes);
+  RecordProperty("growth_bytes",
+                 std::to_string(static_cast<std::int64_t>(after) - static_cast<std::int64_t>(settled)));
   EXPECT_EQ(Game().GetState(), ZOR_APP_STATE_IN_GAME);
+  EXPECT_GE(changes, 4) << "the hero went to and fro through the doors";
+  ASSERT_GT(settled, 0u);
   EXPECT_LE(after, settled + 1024 * 1024) << "grew by " << (after - settled) << " bytes";
+  // A set left and entered again holds what it held the time before: a
+  // change of set leaks nothing (the live heap counts to the byte; the
+  // resident size in pages).
+  ASSERT_GE(arrivals.size(), 2u);
+  const std::uint64_t slack = CALVORN_ADDRESS_SANITIZER ? 4096 : 256 * 1024;
+  EXPECT_LE(arrivals.back(), arrivals.front() + slack) << "grew by " << (arrivals.back() - arrivals.front())
+                                                       << " bytes over " << arrivals.size() - 1 << " returns";
 }
 
 // The program on the OpenGL device (SDL's offscreen driver in CI): its

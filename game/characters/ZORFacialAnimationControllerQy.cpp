@@ -126,30 +126,30 @@ int ZORFacialAnimationControllerQy::Update(float step) {
 }
 
 void ZORFacialAnimationControllerQy::PlaceAnimationChannels(const float* weights) {
-  // The weights are copied first: the copy cannot overlap the channels, so
-  // the runs below compile to straight vector moves without overlap checks.
-  float w[ZOR_NUMBER_OF_FACIAL_ANIMATION_CHANNELS];
-  std::memcpy(w, weights, sizeof w);
-  // The channel order in runs: 0-4 to 4-8, 5-6 to 21-22, 7 to 1, 8 to 0,
-  // 9-10 to 2-3, 11-22 to 9-20.
-  for (int i = 0; i < 5; ++i) m_anim[4 + i] = w[i];
-  m_anim[21] = w[5];
-  m_anim[22] = w[6];
-  m_anim[1] = w[7];
-  m_anim[0] = w[8];
-  m_anim[2] = w[9];
-  m_anim[3] = w[10];
-  for (int i = 0; i < 12; ++i) m_anim[9 + i] = w[11 + i];
-  // The combined weights straight from the animation's (reading `m_anim`
-  // back just after writing it stalls).
-  for (int i = 0; i < 5; ++i) m_chans[4 + i] = w[i];
-  m_chans[21] = w[5];
-  m_chans[22] = w[6];
-  m_chans[1] = std::max(w[7], m_md[1]);
-  m_chans[0] = std::max(w[8], m_md[0]);
-  m_chans[2] = std::max(w[9], m_md[2]);
-  m_chans[3] = std::max(w[10], m_md[3]);
-  for (int i = 0; i < 12; ++i) m_chans[9 + i] = std::max(w[11 + i], m_md[9 + i]);
+  // The channel order in runs: 8, 7, 9, 10 to 0-3, 0-4 to 4-8, 11-22 to
+  // 9-20, 5-6 to 21-22. Each run is read once into values of its own (the
+  // weights could lie anywhere), written to `m_anim` and, merged with the
+  // mood where the mood counts, to `m_chans`: whole runs of four a move,
+  // and nothing just written is read back.
+  float head[4];
+  float lips[5];
+  float rest[12];
+  float tail[2];
+  head[0] = weights[8];
+  head[1] = weights[7];
+  head[2] = weights[9];
+  head[3] = weights[10];
+  std::memcpy(lips, weights, sizeof lips);
+  std::memcpy(rest, weights + 11, sizeof rest);
+  std::memcpy(tail, weights + 5, sizeof tail);
+  std::memcpy(&m_anim[0], head, sizeof head);
+  std::memcpy(&m_anim[4], lips, sizeof lips);
+  std::memcpy(&m_anim[9], rest, sizeof rest);
+  std::memcpy(&m_anim[21], tail, sizeof tail);
+  for (int i = 0; i < 4; ++i) m_chans[i] = std::max(head[i], m_md[i]);
+  std::memcpy(&m_chans[4], lips, sizeof lips);
+  for (int i = 0; i < 12; ++i) m_chans[9 + i] = std::max(rest[i], m_md[9 + i]);
+  std::memcpy(&m_chans[21], tail, sizeof tail);
 }
 
 int ZORFacialAnimationControllerQy::Apply(XQModel* model) {

@@ -20,6 +20,7 @@
 #include "game/audio/ZORAudioGainEvaluator.h"
 #include "game/audio/ZORAudioGainEvaluatorManager.h"
 #include "game/characters/ZORActor.h"
+#include "game/characters/ZORActorAgile.h"
 #include "game/characters/ZORLogicObjectActorBird.h"
 #include "game/characters/ZORObjectAnimatorActor.h"
 #include "game/characters/ZORRouterActor.h"
@@ -1534,6 +1535,18 @@ void ZORLogicCore::ResetInteractMapAndScreens() {
   }
 }
 
+void ZORLogicCore::CancelRoutes() {
+  std::int32_t first = 0;
+  std::int32_t last = -1;
+  GetGameObjectIdRange(first, last);
+  for (std::int32_t id = first; id <= last; ++id) {
+    auto* lob =
+        dynamic_cast<XQLogicForChaptersForSetsObject*>(GetLogicObjectById(static_cast<std::uint32_t>(id)));
+    if (auto* actor = lob ? dynamic_cast<ZORActorAgile*>(lob->GetGraphicsObject()) : nullptr)
+      actor->CancelPathFinding();
+  }
+}
+
 void ZORLogicCore::ResetPdaAndPlayerEvent() {
   auto* logic = dynamic_cast<ZORLogic*>(GetLogicModule());
   if (!logic) return;
@@ -1635,6 +1648,7 @@ void ZORLogicCore::ChangeChapterOrSet(std::int32_t mode) {
   if (!GetBaseSetName().empty()) StoreBoxPuzzleStates();
   bool setChanged = false;
   if (setName != GetSetName()) {
+    CancelRoutes();
     ClearSetState();
     setChanged = true;
   }

@@ -356,6 +356,9 @@ class ZORLogicCore : public XQLogicForChaptersForSetsCore {
   /// The current interact map forgets its selection and hot spots, the
   /// cursor pick its last hit; the city map and the manuscript are reset.
   virtual void ResetInteractMapAndScreens();
+  /// On a change of set: every walking character's route is given up (it
+  /// was planned over the old set's floor).
+  virtual void CancelRoutes();
   /// The PDA and the player script event are reset.
   virtual void ResetPdaAndPlayerEvent();
   /// Every bird (type 0x70021) parked for the new chapter or set takes the

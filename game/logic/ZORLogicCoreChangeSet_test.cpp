@@ -75,6 +75,10 @@ class RecordingChangeCore : public GameLogicWorldCore {
     Log("DetachCameraArea");
     ZORLogicCore::DetachCameraArea();
   }
+  void CancelRoutes() override {
+    Log("CancelRoutes");
+    ZORLogicCore::CancelRoutes();
+  }
   void ResetInteractMapAndScreens() override {
     Log("ResetInteractMapAndScreens");
     ZORLogicCore::ResetInteractMapAndScreens();
@@ -170,6 +174,7 @@ TEST_F(ZORLogicCoreChangeSetTest, AFreshStartRunsTheStepsInOrderAndDisablesTheSt
                                                    "FlushRendering",
                                                    "ReleaseModelInstances",
                                                    "DetachCameraArea",
+                                                   "CancelRoutes",
                                                    "ResetInteractMapAndScreens",
                                                    "ResetPdaAndPlayerEvent",
                                                    "ResetMusicAndSpeech",
@@ -279,6 +284,8 @@ TEST_F(ZORLogicCoreChangeSetTest, TheLoadedSetAgainIsResetButNeitherClearedNorFa
   Push("paris", "c2", "street");
   Core().ChangeSet(2);
   EXPECT_EQ(std::count(logic.calls.begin(), logic.calls.end(), "FadeToBlack"), 0);
+  EXPECT_EQ(std::count(logic.calls.begin(), logic.calls.end(), "CancelRoutes"), 0)
+      << "routes on the set go on";
   EXPECT_EQ(std::count(logic.calls.begin(), logic.calls.end(), "ResetInteractMapAndScreens"), 1);
   EXPECT_EQ(std::count(logic.calls.begin(), logic.calls.end(), "LoadModels street"), 1);
   EXPECT_FALSE(logic.GetCityMap()->IsShown());

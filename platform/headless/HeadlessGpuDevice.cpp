@@ -215,11 +215,25 @@ std::uint32_t HeadlessGpuDevice::samplerState(std::uint32_t stage, std::uint32_t
 
 std::uint32_t HeadlessGpuDevice::backBufferPixel(std::uint32_t x, std::uint32_t y) const {
   if (x >= parameters_.backBufferWidth || y >= parameters_.backBufferHeight) return 0;
+  if (pendingClear_.Covers(x, y)) return pendingClear_.colour;
   return backBuffer_[static_cast<std::size_t>(y) * parameters_.backBufferWidth + x];
 }
 
 void HeadlessGpuDevice::FillBackBuffer(std::uint32_t argb) {
+  pendingClear_ = PendingClear();
   std::fill(backBuffer_.begin(), backBuffer_.end(), argb);
+}
+
+void HeadlessGpuDevice::ApplyPendingClear(std::vector<std::uint32_t>& texels) const {
+  const PendingClear& clear = pendingClear_;
+  if (!clear.pending || texels.size() < backBuffer_.size()) return;
+  FillTexels(reinterpret_cast<std::uint8_t*>(texels.data()), std::size_t{parameters_.backBufferWidth} * 4,
+             clear.x0, clear.x1, clear.y0, clear.y1, clear.colour);
+}
+
+void HeadlessGpuDevice::ResolvePendingClear() {
+  ApplyPendingClear(backBuffer_);
+  pendingClear_ = PendingClear();
 }
 
 std::vector<GpuDisplayMode> HeadlessGpuDevice::AdapterModes(GpuFormat format) {
@@ -252,6 +266,7 @@ GpuResult HeadlessGpuDevice::Create(GpuVertexProcessing processing, const GpuPre
   lost_ = false;
   parameters_ = parameters;
   backBuffer_.assign(static_cast<std::size_t>(parameters.backBufferWidth) * parameters.backBufferHeight, 0);
+  pendingClear_ = PendingClear();
   viewport_ = GpuViewport{0, 0, parameters.backBufferWidth, parameters.backBufferHeight, 0.0f, 1.0f};
   target_ = 0;
   depthStencil_ = parameters.autoDepthStencil ? kBackBufferDepth : 0;
@@ -284,6 +299,7 @@ GpuResult HeadlessGpuDevice::Reset(const GpuPresentParameters& parameters) {
   lost_ = false;
   parameters_ = parameters;
   backBuffer_.assign(static_cast<std::size_t>(parameters.backBufferWidth) * parameters.backBufferHeight, 0);
+  pendingClear_ = PendingClear();
   viewport_ = GpuViewport{0, 0, parameters.backBufferWidth, parameters.backBufferHeight, 0.0f, 1.0f};
   target_ = 0;
   depthStencil_ = parameters.autoDepthStencil ? kBackBufferDepth : 0;
@@ -325,6 +341,7 @@ void HeadlessGpuDevice::Destroy() {
   vertexShader_ = 0;
   pixelShader_ = 0;
   backBuffer_.clear();
+  pendingClear_ = PendingClear();
   target_ = 0;
   depthStencil_ = 0;
 }
@@ -393,8 +410,13 @@ GpuResult HeadlessGpuDevice::Clear(std::uint32_t flags, std::uint32_t colour, fl
         std::min<std::uint64_t>(parameters_.backBufferWidth, std::uint64_t{viewport_.x} + viewport_.width));
     const auto y1 = static_cast<std::uint32_t>(
         std::min<std::uint64_t>(parameters_.backBufferHeight, std::uint64_t{viewport_.y} + viewport_.height));
-    FillTexels(reinterpret_cast<std::uint8_t*>(backBuffer_.data()),
-               std::size_t{parameters_.backBufferWidth} * 4, x0, x1, y0, y1, colour);
+    if (x0 >= x1 || y0 >= y1) return GpuResult::Ok;
+    // A clear that covers the pending one replaces it; another is written
+    // first.
+    const PendingClear& last = pendingClear_;
+    if (last.pending && !(x0 <= last.x0 && x1 >= last.x1 && y0 <= last.y0 && y1 >= last.y1))
+      ResolvePendingClear();
+    pendingClear_ = PendingClear{true, x0, x1, y0, y1, colour};
     return GpuResult::Ok;
   }
   // The colour goes in as four bytes a texel: a target of another format (a
@@ -760,6 +782,7 @@ GpuResult HeadlessGpuDevice::ReadBackBuffer(GpuPicture& picture) {
   picture.width = parameters_.backBufferWidth;
   picture.height = parameters_.backBufferHeight;
   picture.format = parameters_.backBufferFormat;
+  ResolvePendingClear();
   picture.bgra.resize(backBuffer_.size() * 4);
   for (std::size_t i = 0; i < backBuffer_.size(); ++i) std::memcpy(&picture.bgra[i * 4], &backBuffer_[i], 4);
   return GpuResult::Ok;
@@ -839,6 +862,7 @@ bool HeadlessGpuDevice::ReadSurface(GpuHandle handle, std::vector<std::uint32_t>
                                     std::uint32_t& width, std::uint32_t& height) const {
   if (handle == 0) {
     texels = backBuffer_;
+    ApplyPendingClear(texels);
     width = parameters_.backBufferWidth;
     height = parameters_.backBufferHeight;
     return true;
@@ -872,6 +896,7 @@ GpuResult HeadlessGpuDevice::StretchCopy(GpuHandle source, GpuHandle destination
   if (!created_ || !ReadSurface(source, from, sw, sh) || !ReadSurface(destination, to, dw, dh) || sw == 0 ||
       sh == 0)
     return GpuResult::Failed;
+  if (destination == 0) ResolvePendingClear();
   for (std::uint32_t y = 0; y < dh; ++y) {
     const std::uint64_t sy =
         (static_cast<std::uint64_t>(y) * 2 + 1) * sh / (static_cast<std::uint64_t>(dh) * 2);

@@ -255,6 +255,22 @@ class HeadlessGpuDevice final : public GpuDevice {
   bool lost_ = false;
   GpuPresentParameters parameters_;
   std::vector<std::uint32_t> backBuffer_;  // packed ARGB
+  // The last clear of the back buffer, not yet written into it: a frame
+  // clears its whole window and the next frame's clear covers it again, so
+  // the texels are filled only when something reads or writes them.
+  struct PendingClear {
+    bool pending = false;
+    std::uint32_t x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    std::uint32_t colour = 0;
+    bool Covers(std::uint32_t x, std::uint32_t y) const {
+      return pending && x >= x0 && x < x1 && y >= y0 && y < y1;
+    }
+  };
+  PendingClear pendingClear_;
+  // Writes the pending clear into `texels` (the back buffer or a copy).
+  void ApplyPendingClear(std::vector<std::uint32_t>& texels) const;
+  // Writes the pending clear into the back buffer and forgets it.
+  void ResolvePendingClear();
   GpuViewport viewport_;
   std::map<std::uint32_t, std::uint32_t> renderStates_;
   std::uint32_t samplerStates_[8][16] = {};

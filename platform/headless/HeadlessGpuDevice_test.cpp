@@ -187,6 +187,60 @@ TEST(HeadlessGpuDeviceTest, ClearCoversTheViewportOnly) {
   EXPECT_EQ(pixel[3], 0xFF);
 }
 
+// The back buffer's clears are written when something reads or writes its
+// texels: every reader sees them in the order they were made, a clear over
+// a smaller one hides it, and one beside another keeps both.
+TEST(HeadlessGpuDeviceTest, BackBufferClearsReadInTheOrderMade) {
+  HeadlessGpuDevice device;
+  ASSERT_EQ(device.Create(GpuVertexProcessing::Hardware, Parameters(4, 4)), GpuResult::Ok);
+  const auto clear = [&](std::uint32_t x, std::uint32_t y, std::uint32_t size, std::uint32_t colour) {
+    device.SetViewport({x, y, size, size, 0.0f, 1.0f});
+    device.Clear(GPU_CLEAR_TARGET, colour, 1.0f, 0);
+  };
+  const auto picturePixel = [&](std::uint32_t x, std::uint32_t y) {
+    GpuPicture picture;
+    EXPECT_EQ(device.ReadBackBuffer(picture), GpuResult::Ok);
+    std::uint32_t pixel = 0;
+    std::memcpy(&pixel, &picture.bgra[(y * 4 + x) * 4], 4);
+    return pixel;
+  };
+  clear(0, 0, 2, 0xFF000001u);
+  clear(2, 2, 2, 0xFF000002u);  // beside the first: both stay
+  clear(1, 1, 2, 0xFF000003u);  // over part of each
+  EXPECT_EQ(device.backBufferPixel(0, 0), 0xFF000001u);
+  EXPECT_EQ(device.backBufferPixel(3, 3), 0xFF000002u);
+  EXPECT_EQ(device.backBufferPixel(1, 1), 0xFF000003u);
+  EXPECT_EQ(device.backBufferPixel(2, 2), 0xFF000003u);
+  EXPECT_EQ(device.backBufferPixel(3, 0), 0u);
+  EXPECT_EQ(picturePixel(0, 0), 0xFF000001u);
+  EXPECT_EQ(picturePixel(3, 3), 0xFF000002u);
+
+  // A whole-buffer clear hides the others; a copy out of the back buffer
+  // reads it before it is written, a copy into it keeps its own texels.
+  clear(0, 0, 4, 0xFF000004u);
+  clear(0, 0, 4, 0xFF000005u);
+  const GpuHandle target =
+      device.CreateTexture({GpuTextureKind::RenderTarget, 4, 4, 1, 0, GpuFormat::A8R8G8B8});
+  ASSERT_EQ(device.StretchCopy(0, target), GpuResult::Ok);
+  EXPECT_EQ(device.targetPixel(target, 3, 3), 0xFF000005u);
+  EXPECT_EQ(device.backBufferPixel(1, 2), 0xFF000005u);
+  device.SetRenderTarget(target, 0);
+  clear(0, 0, 1, 0xFF000006u);
+  device.SetRenderTarget(0, 0);
+  clear(0, 0, 4, 0xFF000007u);
+  ASSERT_EQ(device.StretchCopy(target, 0), GpuResult::Ok);
+  EXPECT_EQ(device.backBufferPixel(0, 0), 0xFF000006u);
+  EXPECT_EQ(device.backBufferPixel(3, 3), 0xFF000005u);
+  EXPECT_EQ(picturePixel(0, 0), 0xFF000006u);
+
+  device.FillBackBuffer(0xFF000008u);
+  EXPECT_EQ(device.backBufferPixel(2, 1), 0xFF000008u);
+  clear(1, 1, 1, 0xFF000009u);
+  device.ReleaseTexture(target);
+  ASSERT_EQ(device.Reset(Parameters(4, 4)), GpuResult::Ok);
+  EXPECT_EQ(device.backBufferPixel(1, 1), 0u) << "a reset buffer starts empty";
+}
+
 TEST(HeadlessGpuDeviceTest, RenderTargetClearsAndReadsBack) {
   HeadlessGpuDevice device;
   ASSERT_EQ(device.Create(GpuVertexProcessing::Hardware, Parameters(8, 8)), GpuResult::Ok);

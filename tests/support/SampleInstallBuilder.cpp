@@ -174,8 +174,13 @@ void SampleInstallBuilder::AddGui() {
   screen.Open("Gui").Leaf("GuiWidth", "1024").Leaf("GuiHeight", "768");
   screen.Values("Fonts", {kGuiFont}).Leaf("DefaultFont", kGuiFont);
   screen.Open("MainLayers");
-  for (const char* name : {"FADEL_Root_Layer", "CN_LogoLayer", "INV_Root_Layer"})
+  for (const char* name : {"FADEL_Root_Layer", "CN_LogoLayer", "INV_Root_Layer"}) {
+    if (m_inventory && std::string(name) == "INV_Root_Layer") {
+      AddInventoryLayer(screen);
+      continue;
+    }
     screen.OpenLayer(name).Leaf("LayerVisible", "0").Close();
+  }
   AddSpeechMenuLayer(screen);
   // With the front end its own logos layers stand in their place, holding
   // the movie control.
@@ -229,6 +234,7 @@ void SampleInstallBuilder::AddGui() {
   if (m_frontEnd) AddFrontEndEvents(screen);
   if (m_pda) AddPdaEvents(screen);
   if (m_conversation) AddSpeechMenuEvents(screen);
+  if (m_inventory) AddInventoryEvents(screen);
   screen.Close();
   if (m_frontEnd) AddFrontEndScripts(screen);
   AddDataFile("./data/global/ui/Calvorn.xml", screen.Text());
@@ -248,8 +254,12 @@ void SampleInstallBuilder::AddSectionLogic() {
                         "\tB:\tis_new_chapter_or_set = FALSE\r\n\tB:\tpda_has_no_signal_strength = FALSE\r\n"
                         "\tI:\tsample_steps = 0\r\n\tI:\thacking_done = 0\r\n\tI:\thot_spot_action = 0\r\n"
                         "\tB:\tspeech_menu_event_flag = FALSE\r\n"
+                        "\tI:\tdoor_armed = 0\r\n\tI:\tdoor_to_first = 0\r\n\tI:\tdoor_to_second = 0\r\n"
+                        "\tI:\titem_declared = 0\r\n\tI:\titem_taken = 0\r\n\tI:\titem_examined = 0\r\n"
+                        "\tI:\titem_used = 0\r\n\tB:\tinventory_nico_lid = FALSE\r\n"
                         "\tI:\tcity_map_picked = 0\r\n\tI:\trow_step = 0\r\n\tI:\trows_done = 0\r\n"
-                        "\tI:\trow_result = 0\r\n"));
+                        "\tI:\trow_result = 0\r\n") +
+                  BlockText("inv_icon_text", "\tI:\tlid = 1\r\n"));
   AddDataFile(global + "global_event_script.txt", BlockText("event_manager", CodeBlockText(wait)));
   AddDataFile(global + "global_initialisation.txt", std::string());
   AddDataFile(global + "HackGame/" + kHackingLayout + ".hp", HackingLayout().Bytes());
@@ -282,7 +292,7 @@ void SampleInstallBuilder::AddSectionLogic() {
     own += placed.interactable ? "\tF:\tinteract_distance = 1.5\r\n" : "\tF:\tinteract_distance = 0.0\r\n";
     own += "\tF:\tinteract_height = 2.0\r\n\tI:\tauto_route = 1\r\n";
     if (!placed.interactable) own += "\tB:\tis_interactable = FALSE\r\n";
-    if (m_hotSpot && name == kHotSpot) {
+    if ((m_hotSpot && name == kHotSpot) || (m_inventory && name == kInventoryItem)) {
       const char* actionVariables[] = {"button_map_action", "button_map_special_1", "button_map_examine"};
       for (std::size_t i = 0; i < std::size(actionVariables); ++i) {
         own += std::string("\tI[2]:\t") + actionVariables[i] +
@@ -300,8 +310,9 @@ void SampleInstallBuilder::AddSectionLogic() {
   }
   AddDataFile(section + "object_list.txt", objects);
   WriteTypeScripts();
-  AddDataFile(section + "section_variables.txt",
-              variables + BlockText("set_activation", StringArrayText(kSet, active)));
+  std::string activation = StringArrayText(kSet, active);
+  if (m_door) activation += StringArrayText(kSecondSet, {player});
+  AddDataFile(section + "section_variables.txt", variables + BlockText("set_activation", activation));
   m_runList = runList;
   AddDataFile(section + kChapter + ".txt",
               BlockText("run_list", runList) + BlockText("event_manager", CodeBlockText(wait)));
@@ -413,7 +424,7 @@ void SampleInstallBuilder::AddSet() {
   SetImageBuilder set = SetImageBuilder::Minimal();
   for (const std::vector<PlacedObject>* tags : {&m_placed, &m_tags}) {
     for (const PlacedObject& placed : *tags)
-      set.tags.push_back({"LOCT_" + placed.name, placed.x, 0.0f, placed.z, placed.pan, 0.0f, 0.0f});
+      set.tags.push_back({"LOCT_" + placed.name, placed.x, placed.y, placed.z, placed.pan, 0.0f, 0.0f});
   }
   // The camera above and behind the floor, looking along +z.
   set.cameras[0].x = kCamera[0];
@@ -698,7 +709,7 @@ void SampleInstallBuilder::WriteSectorProject() {
   const std::string folder = std::string("data/") + kSection + "/graphics/sets/" + kSet + "/";
   AddDataFile(folder + "sector0.qvp",
               ProjectDocument(ProjectElement("DeQFIM:QMDF", TextElement("Name", folder + "sector0")) +
-                              m_effectsProject + m_ambientProject));
+                              m_effectsProject + m_ambientProject + m_postEffectProject));
 }
 
 SampleInstallBuilder& SampleInstallBuilder::AddAmbient() {

@@ -167,6 +167,14 @@ class SampleInstallBuilder {
   static constexpr float kScreenFlashLength = 2.0f;
   /// Adds the set's effects (above).
   SampleInstallBuilder& AddEffects();
+  /// A post effect on in the set, added by `AddPostEffect`
+  /// (SampleInstallPostEffect.cpp): the sector's project file places an old
+  /// television's picture (`QySgSfxTV`), enabled, updated and drawn, which
+  /// lays the frame's screen copy back over the top nine tenths of the
+  /// screen in rows, at half strength over itself.
+  static constexpr const char* kPostEffect = "SampleTelevision";
+  static constexpr const char* kPostEffectInstance = "SampleTelevision:0";
+  SampleInstallBuilder& AddPostEffect();
   /// The chapter's event manager strikes the bolt and triggers the flash
   /// ("a_qy_on_trigger_sfx"), then waits. With `AddEffects`.
   SampleInstallBuilder& TriggerEffectsFromChapter();
@@ -401,6 +409,43 @@ class SampleInstallBuilder {
   /// the main menu's opening script starts a new game ("FE"."GotoNewGame").
   SampleInstallBuilder& QuitToANewGameByKeys();
 
+  /// The door between two sets, added by `AddDoor` (SampleInstallDoor.cpp):
+  /// the section's second set `kSecondSet` (a floor like the first in
+  /// `kSecondFloorColour`, seen by a camera at `kCamera`, the player alone
+  /// active in it) and in each set a door: a location tag ("LOCT_" and
+  /// `kDoorTag`) on the floor at `kDoor` in the first set and
+  /// `kSecondSetDoor` in the second, and above it, at the height of the
+  /// player's head (`kDoorWayHeight`), the doorway's tag (`kDoorWayTag`),
+  /// which the scripts measure the player's head against. The chapter's
+  /// event manager takes the player through a door he walks into (his head
+  /// within half a metre of the doorway) once he has been a metre away from
+  /// it since he came in ("a_go_to_section_chapter_set_1" to the other
+  /// set), and places him at the other set's door when he arrives there
+  /// ("a_set_position_to_location_tag").
+  static constexpr const char* kSecondSet = "newyork_set2";
+  static constexpr const char* kDoorTag = "door";
+  static constexpr const char* kDoorWayTag = "door_way";
+  static constexpr float kDoorWayHeight = 1.7f;
+  static constexpr float kDoor[3] = {2.0f, 0.0f, 5.0f};
+  static constexpr float kSecondSetDoor[3] = {5.0f, 0.0f, 3.0f};
+  static constexpr std::uint32_t kSecondFloorColour = 0x406080u;
+  SampleInstallBuilder& AddDoor();
+
+  /// An inventory item, added by `AddInventory` (SampleInstallInventory.cpp)
+  /// with the hot spot: the item `kInventoryItem` lies in the set as a small
+  /// pickable card of its own name at `kInventoryItemAt`, with the crate's
+  /// actions; the inventory's layer holds its strip, a linear menu
+  /// (`kInventoryStrip`) linked to the owner "INV", each item drawn by the
+  /// image of its name. The chapter's event manager declares the item in
+  /// the player's inventory; when the player uses the card it goes into the
+  /// inventory and the card is parked ("global.item_taken" 1); an
+  /// examination of the item in the inventory sets "global.item_examined"
+  /// to 1, and the item used on the crate "global.item_used" to 1.
+  static constexpr const char* kInventoryItem = "lid";
+  static constexpr float kInventoryItemAt[3] = {1.0f, 0.0f, 4.0f};
+  static constexpr const char* kInventoryStrip = "INV_Strip";
+  SampleInstallBuilder& AddInventory();
+
   /// Adds `count` more objects like the crate (its model), "crate_0" on,
   /// each placed by a location tag of its own on the floor.
   SampleInstallBuilder& AddCrateCopies(std::uint32_t count);
@@ -557,6 +602,8 @@ class SampleInstallBuilder {
     /// the rest) and state variables of its own (named-data text).
     std::int32_t type = 0;
     std::string variables;
+    /// Above the floor (a location tag that marks a place for a head).
+    float y = 0.0f;
   };
   // The GUI's screen file, its images and its font.
   void AddGui();
@@ -588,6 +635,9 @@ class SampleInstallBuilder {
   // The display text of an icon name, kept with the others in the global
   // "icon_text" object.
   void AddIconText(const std::string& name, std::int32_t number);
+  // The inventory's layer and its strip's event links (SampleInstallInventory.cpp).
+  static void AddInventoryLayer(ScreenFileWriter& screen);
+  static void AddInventoryEvents(ScreenFileWriter& screen);
   // The logic data of the global folder and of the sample's section.
   void AddSectionLogic();
   // The set: its image, sector, objects' models, camera and lights.
@@ -600,6 +650,8 @@ class SampleInstallBuilder {
   // The locator at the hero's feet, a child of its entity's chunk at
   // `entity`: the node its animations' footsteps are sent to.
   static DataPackageBuilder::Chunk HeroFeetChunk(std::int32_t entity);
+  // The second set of `AddDoor`: its image and its sector.
+  void AddSecondSet();
 
   // The sector's project file: the package it names, then the effects' and
   // the ambient part's elements.
@@ -609,6 +661,7 @@ class SampleInstallBuilder {
   // (their parent indices count from the first of them).
   std::string m_effectsProject;
   std::string m_ambientProject;
+  std::string m_postEffectProject;
   std::vector<DataPackageBuilder::Chunk> m_sectorChunks;
   // The set's camera animations (`AddAmbientAreaWalk`); none by default.
   std::vector<SetImageBuilder::Named> m_cameraAnimations;
@@ -633,5 +686,7 @@ class SampleInstallBuilder {
   bool m_quitToANewGameByKeys = false;
   bool m_pda = false;
   bool m_hotSpot = false;
+  bool m_door = false;
+  bool m_inventory = false;
   std::map<std::string, std::int32_t> m_textKeys;
 };

@@ -43,6 +43,7 @@ void XQAnimationControllerEntry::SetModelId(unsigned int id) {
   XQModelIds* ids = XQGetModelIds();
   m_model =
       (id == 0xFFFFFFFFu || !ids) ? nullptr : ids->GetModelOfLogicObjectId(static_cast<std::int32_t>(id));
+  m_savedModelMissing = id != 0xFFFFFFFFu && !m_model;
 }
 
 std::uint32_t XQAnimationControllerEntry::SaveInstance(const XQSaveItemsWriteContext& context) {
@@ -52,9 +53,10 @@ std::uint32_t XQAnimationControllerEntry::SaveInstance(const XQSaveItemsWriteCon
 
 bool XQAnimationControllerEntry::LoadInstance(const XQSaveItemsReadContext& context,
                                               const XQSaveGameChunkHeader& chunk) {
-  // An instance plays on a model: a saved instance whose entry names no model
-  // that exists is a damaged save, refused rather than played on nothing.
-  if (!m_model) {
+  // A saved instance whose entry names a model that no logic object has is a
+  // damaged save, refused rather than played on nothing. (An entry saved
+  // without a model, lip sync on a face, plays as it was saved.)
+  if (m_savedModelMissing) {
     SetInstance(nullptr);
     return false;
   }

@@ -58,5 +58,7 @@ class XQAnimationControllerEntry {
  private:
   XQAnimationInstance* m_instance = nullptr;
   XQModel* m_model;
+  // A save read named a model that no logic object has (a damaged save).
+  bool m_savedModelMissing = false;
   XQAnimation* m_heldAnimation = nullptr;
 };

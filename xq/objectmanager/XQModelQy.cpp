@@ -117,16 +117,22 @@ XQModelQy::~XQModelQy() {
   if (const QySgEntityNode* root = RootEntity())
     for (QyResEntityBase* part = root->GetResource(); part; part = part->GetNextPart())
       part->SetUserData(nullptr);
-  if (QySgNode* root = AsSgNode(m_pRootEntity); root && m_ownsEntity) root->Destroy(1);
+  // An owned entity leaves its tree and its manager's list, with every node
+  // under it: the list holds a reference of its own to each instance.
+  if (QySgNode* root = AsSgNode(m_pRootEntity); root && m_ownsEntity) root->Detach();
   m_pRootEntity.Release();
   m_boneCollisionSphere.Release();
-  for (QyNodePtr* held : {&m_pFaceAnimator, &m_audioProject}) {
-    if (held->Get()) held->Get()->Destroy(1);
+  if (m_pFaceAnimator.Get()) m_pFaceAnimator.Get()->Destroy(1);
+  m_pFaceAnimator.Release();
+  // The projects loaded for the model likewise leave the project manager's
+  // list; their release lets go of what they recorded.
+  for (QyNodePtr* held : {&m_audioProject, &m_project}) {
+    if (held->Get()) held->Get()->Detach();
     held->Release();
   }
   m_positioningEntity.Release();
   m_transformNode.Release();
-  for (QyNodePtr* held : {&m_project, &m_pFileNode, &m_pWorkspace}) {
+  for (QyNodePtr* held : {&m_pFileNode, &m_pWorkspace}) {
     if (held->Get()) held->Get()->Destroy(1);
     held->Release();
   }

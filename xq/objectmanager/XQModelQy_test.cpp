@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "engine/core/QyAnimatorChannels.h"
+#include "engine/core/QyApp.h"
 #include "engine/core/QyDefFileNode.h"
+#include "engine/core/QyDefProjectNode.h"
+#include "engine/core/QyProjectManager.h"
 #include "engine/physics/QyCollObject_Sphere.h"
 #include "engine/physics/QySgRigidBodyNode.h"
 #include "engine/scene/QyAnimChannelState.h"
@@ -400,6 +403,35 @@ TEST_F(XQModelQyTest, AnOwnedEntityIsTornDownABorrowedOneOnlyReleased) {
   EXPECT_EQ(entity->GetFirstChild(), nullptr);
   // The scene's link and the (destroyed) child's parent link are gone: ours alone.
   EXPECT_EQ(entity->GetRefCount(), 1);
+}
+
+TEST_F(XQModelQyTest, AnOwnedEntityItsDefinitionMadeLeavesItsManagersListWithTheModel) {
+  // The manager's list of runtime nodes holds a reference of its own to an
+  // instance a definition made: a model that only unlinked the entity from
+  // its tree kept it (and everything under it) alive for good.
+  QyNodePtr definition(new QyDefEntityNode);
+  QyNodePtr made;
+  static_cast<QyDefEntityNode*>(definition.Get())->CreateInstance(made, 0, "owned_card", nullptr);
+  ASSERT_NE(made.Get(), nullptr);
+  QySgNode* found = nullptr;
+  ASSERT_NE(QyApp::FindSgNodeByName("owned_card", &found), nullptr);
+  ASSERT_EQ(found, made.Get());
+  // The project loaded for the model, likewise on its manager's list.
+  QyProjectManager* projects = QyProjectManager::Find();
+  ASSERT_NE(projects, nullptr);
+  const QyNodePtr project(projects->CreateProject());
+  const std::string projectName = project->GetName();
+  {
+    XQModelQy model;
+    model.SetEntity(made, true);
+    model.SetProject(project);
+  }
+  found = nullptr;
+  QyApp::FindSgNodeByName("owned_card", &found);
+  EXPECT_EQ(found, nullptr);
+  EXPECT_EQ(made->GetRefCount(), 1) << "ours alone";
+  EXPECT_EQ(projects->FindDefByName(projectName.c_str()).Get(), nullptr);
+  EXPECT_EQ(project->GetRefCount(), 1) << "ours alone";
 }
 
 TEST_F(XQModelQyTest, BoundingSphereIsTheLocalPositionAndHalfTheMeshDiagonal) {
