@@ -12,6 +12,7 @@
 
 #include "tests/support/DataPackageBuilder.h"
 #include "tests/support/HackingLayoutWriter.h"
+#include "tests/support/RowParams.h"
 #include "tests/support/SetImageBuilder.h"
 
 class ScreenFileWriter;
@@ -262,6 +263,18 @@ class SampleInstallBuilder {
   static constexpr const char* kOptionsApply = "FE_Options_Apply";
   static constexpr const char* kOptionsSubtitles = "FE_Options_Subtitles";
   static constexpr const char* kOptionsAmbx = "FE_Options_Ambx";
+  /// The options page's sliders (SampleInstallOptions.cpp), each a knob of
+  /// the panel image on a track `kOptionsSliderWidth` wide: the display
+  /// mode ("FE_Gfx"."NumModes" states, placed by "SetRes", a drag sends
+  /// "ChangeRes") and the language ("NumLanguages", "SendLanaguage",
+  /// "ChangeLanguage").
+  static constexpr const char* kOptionsModeSlider = "FE_Options_ModeSlider";
+  static constexpr const char* kOptionsLanguageSlider = "FE_Options_LanguageSlider";
+  static constexpr int kOptionsSliderWidth = 320;
+  /// The pause menu's "Extras" button, which shows the extras page; its
+  /// press plays the menus' sound `kPauseExtrasPressSound` (by name).
+  static constexpr const char* kPauseExtras = "FE_Pause_Extras";
+  static constexpr const char* kPauseExtrasPressSound = "menu_back:0";
   static constexpr const char* kPauseOptions = "FE_Pause_Options";
   /// The menus' sounds, in the sound callback's order: the workspace
   /// defines each on a short wave file and makes its runtime node
@@ -358,6 +371,31 @@ class SampleInstallBuilder {
   static constexpr std::int32_t kHotSpotActions[] = {2, 15, 1};
   static constexpr const char* kHotSpotActionVariable = "hot_spot_action";
   SampleInstallBuilder& AddHotSpot();
+  /// The hot spot (above) with a chapter whose event manager, once the
+  /// player acts on the crate, takes the interaction, makes the city map's
+  /// place `kCityMapKnownPlace` known, runs the map ("a_city_map_run") until
+  /// the player picks a place, and sets the global variable
+  /// `kCityMapPickedVariable` to 1 (SampleInstallCityMap.cpp).
+  static constexpr const char* kCityMapKnownPlace = "market";
+  static constexpr const char* kCityMapPickedVariable = "city_map_picked";
+  SampleInstallBuilder& OpenCityMapFromTheHotSpot();
+  /// A row the chapter's script calls (`CallRowsOnKeys`): its number and its
+  /// parameters, pushed as the script pushes them (texts, integers and
+  /// floats).
+  struct ScriptedRow {
+    std::int32_t row = 0;
+    RowParams params;
+  };
+  /// The chapter's event manager calls `rows` in turn, one each time the
+  /// player presses a key (or clicks; "a_wait_for_click_or_key"): the
+  /// step's number (from 1) goes into the global variable
+  /// `kRowStepVariable`; once its row is done, the row's result (the
+  /// process's function result) into `kRowResultVariable` and the step's
+  /// number into `kRowsDoneVariable` (SampleInstallRowSteps.cpp).
+  static constexpr const char* kRowStepVariable = "row_step";
+  static constexpr const char* kRowsDoneVariable = "rows_done";
+  static constexpr const char* kRowResultVariable = "row_result";
+  SampleInstallBuilder& CallRowsOnKeys(const std::vector<ScriptedRow>& rows);
   /// A second chapter of the section, `kFollowChapter`, on the same set
   /// and run list, whose event manager makes the camera follow the crate
   /// ("a_set_camera_target_object"), then waits; a new game starts the
@@ -582,6 +620,11 @@ class SampleInstallBuilder {
   void AddFrontEndTitleAndOptions(ScreenFileWriter& screen) const;
   void AddFrontEndTitleEvents(ScreenFileWriter& screen) const;
   void AddFrontEndTitleImages();
+  // The options page's sliders and their event links, the pause menu's
+  // "Extras" button and its link.
+  static void AddOptionsSliders(ScreenFileWriter& screen);
+  static void AddPauseExtrasButton(ScreenFileWriter& screen);
+  static void AddOptionsSliderEvents(ScreenFileWriter& screen);
   // The PDA's layers in the screen file and its lists' event links.
   static void AddPdaLayers(ScreenFileWriter& screen);
   static void AddPdaEvents(ScreenFileWriter& screen);
