@@ -24,7 +24,13 @@ XQAnimationQy::XQAnimationQy(const char* name, QyNodePtr file, QyNodePtr project
       m_project(std::move(project)),
       m_streamDefinition(std::move(streamDefinition)) {}
 
-XQAnimationQy::~XQAnimationQy() = default;
+XQAnimationQy::~XQAnimationQy() {
+  // The events project leaves the project manager's list, which holds a
+  // reference of its own: a project loaded again with each load of the
+  // animation would otherwise stay for good. Animations made from one
+  // tagged load share it; it goes with the last of them.
+  if (QyNodeBase* project = m_project.Get()) project->Detach();
+}
 
 XQAnimationQy::EngineFile XQAnimationQy::LoadEngineFile(const char* name) {
   EngineFile result;
