@@ -477,7 +477,10 @@ class SampleInstallBuilder {
   /// time of the cycle. The floor is of ground material `kFloorMaterial`
   /// ("WOOD"), whose footstep sound, the audio definition
   /// `kHeroFootstepSound`, plays `kHeroFootstepFile` (`HeroFootstepSamples`).
-  /// Part of every sample.
+  /// The hero's card is skinned to that skeleton: its top on the hip (the
+  /// root), its bottom on the left upper leg, so the walk swings the card's
+  /// bottom and the stand keeps it where the mesh has it. Part of every
+  /// sample.
   static constexpr std::uint32_t kFloorMaterial = 3;
   static constexpr const char* kHeroStandStream = "hero_stand";
   static constexpr const char* kHeroFeet = "hero_feet";
@@ -557,6 +560,9 @@ class SampleInstallBuilder {
   // The locator at the hero's feet, a child of its entity's chunk at
   // `entity`: the node its animations' footsteps are sent to.
   static DataPackageBuilder::Chunk HeroFeetChunk(std::int32_t entity);
+  // The hero's card, skinned: its top on the hip (the skeleton's root), its
+  // bottom on the left upper leg, which the walk swings.
+  static std::vector<std::uint8_t> HeroMesh();
 
   // The sector's project file: the package it names, then the effects' and
   // the ambient part's elements.
