@@ -10,8 +10,8 @@ foreach(_name
         HeadlessEngine InteractableModelBuilder LipSyncWriter MaterialHeaderBuilder MemoryFile
         MemoryLogic Mp3Maker NumberedTextWriter PackWriter PdaWorld ProjectTestWorld
         SampleInstallBuilder SampleInstallBuilderAmbient SampleInstallBuilderTitle
-        SampleInstallConversation SampleInstallHero SampleInstallPda SampleInstallWiring ScreenFileWriter
-        ScriptAssembler ScriptFixture SetImageBuilder SetLoadingPlatform SetsLogic SetsWorld
+        SampleInstallConversation SampleInstallHero SampleInstallPda SampleInstallSlice SampleInstallWiring
+        ScreenFileWriter ScriptAssembler ScriptFixture SetImageBuilder SetLoadingPlatform SetsLogic SetsWorld
         SkeletonBuilder StoredBlockWriter WaveWriter)
   list(APPEND CALVORN_SAMPLE_BUILDER_SOURCES ${CMAKE_CURRENT_LIST_DIR}/${_name}.cpp)
 endforeach()

@@ -492,6 +492,12 @@ class SampleInstallBuilder {
   /// 22.05 kHz, mono, 16-bit.
   static std::vector<std::int16_t> HeroFootstepSamples();
 
+  /// The slice a newcomer plays without the game's files (what
+  /// tools/write-sample writes for ./dev run): the front end, the hot spot
+  /// with its conversation, and the music, with the hero's animations every
+  /// sample has.
+  SampleInstallBuilder& AddPlayableSlice();
+
   /// The name a data file is stored under in its pack.
   static std::string StoredName(const std::string& dataPath);
   /// The name an object's model package is loaded by (without extension).
