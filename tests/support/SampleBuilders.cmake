@@ -12,7 +12,7 @@ foreach(_name
         SampleInstallBuilder SampleInstallBuilderAmbient SampleInstallBuilderTitle
         SampleInstallCityMap SampleInstallConversation SampleInstallDoor SampleInstallHero
         SampleInstallInventory SampleInstallOptions SampleInstallPda SampleInstallPostEffect
-        SampleInstallRowSteps SampleInstallWiring ScreenFileWriter ScriptAssembler ScriptFixture
+        SampleInstallRowSteps SampleInstallSlice SampleInstallWiring ScreenFileWriter ScriptAssembler ScriptFixture
         SetImageBuilder SetLoadingPlatform SetsLogic SetsWorld SkeletonBuilder StoredBlockWriter
         WaveWriter)
   list(APPEND CALVORN_SAMPLE_BUILDER_SOURCES ${CMAKE_CURRENT_LIST_DIR}/${_name}.cpp)

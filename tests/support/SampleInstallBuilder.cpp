@@ -498,7 +498,7 @@ void SampleInstallBuilder::AddSet() {
 
   DataPackageBuilder hero;
   DataPackageBuilder::Chunk heroEntity = DrawnEntityHeaderChunk(kPlayer);
-  heroEntity.resource = CardMesh(0);
+  heroEntity.resource = HeroMesh();
   hero.Add(PlainMaterial(kPlayer, kPlaced[0].colour));
   hero.Add(heroEntity);
   hero.Add(HeroFeetChunk(1));

@@ -560,7 +560,10 @@ class SampleInstallBuilder {
   /// time of the cycle. The floor is of ground material `kFloorMaterial`
   /// ("WOOD"), whose footstep sound, the audio definition
   /// `kHeroFootstepSound`, plays `kHeroFootstepFile` (`HeroFootstepSamples`).
-  /// Part of every sample.
+  /// The hero's card is skinned to that skeleton: its top on the hip (the
+  /// root), its bottom on the left upper leg, so the walk swings the card's
+  /// bottom and the stand keeps it where the mesh has it. Part of every
+  /// sample.
   static constexpr std::uint32_t kFloorMaterial = 3;
   static constexpr const char* kHeroStandStream = "hero_stand";
   static constexpr const char* kHeroFeet = "hero_feet";
@@ -571,6 +574,12 @@ class SampleInstallBuilder {
   /// The footstep file's samples: a tenth of a second of a 220 Hz tone at
   /// 22.05 kHz, mono, 16-bit.
   static std::vector<std::int16_t> HeroFootstepSamples();
+
+  /// The slice a newcomer plays without the game's files (what
+  /// tools/write-sample writes for ./dev run): the front end, the hot spot
+  /// with its conversation, and the music, with the hero's animations every
+  /// sample has.
+  SampleInstallBuilder& AddPlayableSlice();
 
   /// The name a data file is stored under in its pack.
   static std::string StoredName(const std::string& dataPath);
@@ -652,6 +661,9 @@ class SampleInstallBuilder {
   static DataPackageBuilder::Chunk HeroFeetChunk(std::int32_t entity);
   // The second set of `AddDoor`: its image and its sector.
   void AddSecondSet();
+  // The hero's card, skinned: its top on the hip (the skeleton's root), its
+  // bottom on the left upper leg, which the walk swings.
+  static std::vector<std::uint8_t> HeroMesh();
 
   // The sector's project file: the package it names, then the effects' and
   // the ambient part's elements.
