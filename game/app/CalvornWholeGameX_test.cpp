@@ -236,22 +236,28 @@ TEST(CalvornWholeGameXTest, TheProgramIsPlayedUnderAnXServerByRealKeysAndClicks)
   };
   // Pictures until the card of colour `rgb` stands still (the same place on
   // two pictures a quarter of a second apart), at most ten seconds.
+  // Still means unmoved over a whole second of pictures: on a busy machine
+  // the program may draw no new frame between two pictures taken close
+  // together while the card is still on its way.
   const auto waitForStill = [&](const char* step, std::uint32_t rgb) {
     float lastX = -1000.0f;
     float lastY = -1000.0f;
+    auto stillSince = std::chrono::steady_clock::now();
     return waitFor(
         step,
         [&](const Window& w) {
           float atX = 0.0f;
           float atY = 0.0f;
           if (!w.CardAt(rgb, atX, atY)) return false;
-          const bool still = std::hypot(atX - lastX, atY - lastY) < 0.5f;
+          const auto now = std::chrono::steady_clock::now();
+          if (std::hypot(atX - lastX, atY - lastY) >= 0.5f) stillSince = now;
           lastX = atX;
           lastY = atY;
-          if (!still) std::this_thread::sleep_for(milliseconds(150));
-          return still;
+          if (now - stillSince >= seconds(1)) return true;
+          std::this_thread::sleep_for(milliseconds(150));
+          return false;
         },
-        seconds(10));
+        seconds(15));
   };
 
   // What the steps show: the menus' texts on black, no card of the set.
