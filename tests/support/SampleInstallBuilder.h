@@ -664,6 +664,11 @@ class SampleInstallBuilder {
   // The hero's card, skinned: its top on the hip (the skeleton's root), its
   // bottom on the left upper leg, which the walk swings.
   static std::vector<std::uint8_t> HeroMesh();
+  // An object's model: an upright card of `halfWidth` by `height` facing
+  // -z in the plain colour `rgb` (0xRRGGBB), with a collision body the
+  // cursor picks (groups 0xF0000), all named after `name`.
+  static std::vector<std::uint8_t> PickableCardModel(const std::string& name, float halfWidth, float height,
+                                                     std::uint32_t rgb);
 
   // The sector's project file: the package it names, then the effects' and
   // the ambient part's elements.

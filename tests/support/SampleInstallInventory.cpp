@@ -31,35 +31,6 @@ void SetItemGlobal(ScriptAssembler& code, const char* name, float value) {
   code.Op(106).String("global").Op(106).String(name).Op(101).F32(value).Call(0x101B, 3);
 }
 
-// The item's card: an upright quad facing -z in its colour, with a
-// collision body the cursor picks (groups 0xF0000).
-std::vector<std::uint8_t> PickableCard(const std::string& name) {
-  const float w = kItemHalfWidth;
-  const float h = kItemHeight;
-  const QyVector3 corners[4] = {QyVector3(-w, 0.0f, 0.0f), QyVector3(-w, h, 0.0f), QyVector3(w, h, 0.0f),
-                                QyVector3(w, 0.0f, 0.0f)};
-  const auto channel = [](int shift) { return static_cast<float>((kItemColour >> shift) & 0xFFu) / 255.0f; };
-  DataPackageBuilder model;
-  DataPackageBuilder::Chunk material = MaterialChunk(
-      SampleInstallBuilder::kPlainMaterialKey, QyVector4(channel(16), channel(8), channel(0), 1.0f), {}, 0);
-  material.name = "Mat|" + name;
-  model.Add(material);
-  DataPackageBuilder::Chunk entity = DrawnEntityHeaderChunk(name);
-  entity.resource = EntityResourceBuilder::Quad({corners[0], corners[1], corners[2], corners[3]},
-                                                QyVector3(0.0f, 0.0f, -1.0f), 0);
-  const auto entityIndex = static_cast<std::int32_t>(model.Add(entity));
-  DataPackageBuilder::Chunk body = DataPackageBuilder::Header(QyMakeTag("QCDH"), name + "/Body", entityIndex);
-  body.instanceSize = 96;
-  body.fields.assign(8, 0);
-  PutU32(body.fields, 0, 0xF0000u);
-  CollisionMeshBuilder mesh;
-  mesh.Triangle(corners[0], corners[1], corners[2]);
-  mesh.Triangle(corners[0], corners[2], corners[3]);
-  body.resource = mesh.Build();
-  model.Add(body);
-  return model.Build();
-}
-
 }  // namespace
 
 SampleInstallBuilder& SampleInstallBuilder::AddInventory() {
@@ -74,7 +45,8 @@ SampleInstallBuilder& SampleInstallBuilder::AddInventory() {
   // them (the crate made pickable last, over the set's plain crate).
   AddHotSpot();
   AddGui();
-  AddPackage(ObjectModelPath(kInventoryItem), PickableCard(kInventoryItem));
+  AddPackage(ObjectModelPath(kInventoryItem),
+             PickableCardModel(kInventoryItem, kItemHalfWidth, kItemHeight, kItemColour));
   // The item's picture in the strip, found by its name in the GUI's
   // folder.
   DataPackageBuilder picture;

@@ -17,24 +17,24 @@
 #include "tests/support/ScreenFileWriter.h"
 #include "tests/support/ScriptAssembler.h"
 
-SampleInstallBuilder& SampleInstallBuilder::MakeTheCratePickable() {
-  const float w = kCardHalfWidth;
-  const float h = kCardHeight;
+std::vector<std::uint8_t> SampleInstallBuilder::PickableCardModel(const std::string& name, float halfWidth,
+                                                                  float height, std::uint32_t rgb) {
+  const float w = halfWidth;
+  const float h = height;
   const QyVector3 corners[4] = {QyVector3(-w, 0.0f, 0.0f), QyVector3(-w, h, 0.0f), QyVector3(w, h, 0.0f),
                                 QyVector3(w, 0.0f, 0.0f)};
-  const std::uint32_t rgb = kPlaced[1].colour;
   const auto channel = [rgb](int shift) { return static_cast<float>((rgb >> shift) & 0xFFu) / 255.0f; };
   DataPackageBuilder model;
   DataPackageBuilder::Chunk material =
       MaterialChunk(kPlainMaterialKey, QyVector4(channel(16), channel(8), channel(0), 1.0f), {}, 0);
-  material.name = "Mat|crate";
+  material.name = "Mat|" + name;
   model.Add(material);
-  DataPackageBuilder::Chunk entity = DrawnEntityHeaderChunk("crate");
+  DataPackageBuilder::Chunk entity = DrawnEntityHeaderChunk(name);
   entity.resource = EntityResourceBuilder::Quad({corners[0], corners[1], corners[2], corners[3]},
                                                 QyVector3(0.0f, 0.0f, -1.0f), 0);
   const auto entityIndex = static_cast<std::int32_t>(model.Add(entity));
   // The card's collision, facing -z as the card does.
-  DataPackageBuilder::Chunk body = DataPackageBuilder::Header(QyMakeTag("QCDH"), "crate/Body", entityIndex);
+  DataPackageBuilder::Chunk body = DataPackageBuilder::Header(QyMakeTag("QCDH"), name + "/Body", entityIndex);
   body.instanceSize = 96;
   body.fields.assign(8, 0);
   PutU32(body.fields, 0, 0xF0000u);
@@ -43,7 +43,12 @@ SampleInstallBuilder& SampleInstallBuilder::MakeTheCratePickable() {
   mesh.Triangle(corners[0], corners[2], corners[3]);
   body.resource = mesh.Build();
   model.Add(body);
-  AddPackage(ObjectModelPath("crate"), model.Build());
+  return model.Build();
+}
+
+SampleInstallBuilder& SampleInstallBuilder::MakeTheCratePickable() {
+  AddPackage(ObjectModelPath("crate"),
+             PickableCardModel("crate", kCardHalfWidth, kCardHeight, kPlaced[1].colour));
   return *this;
 }
 
