@@ -93,5 +93,8 @@ std::vector<FuzzSeed> FuzzSeeds() {
          w.U32(164, 0xFFFFFFFFu);
        })},
       {"truncated", truncated},
+      {"skinned_quad", EntityResourceBuilder::SkinnedQuad(
+                           {QyVector3(0, 0, 0), QyVector3(0, 1, 0), QyVector3(1, 1, 0), QyVector3(1, 0, 0)},
+                           QyVector3(0, 0, -1), -1, {1, 0, 0, 1}, {0, 7})},
   };
 }

@@ -69,6 +69,7 @@ TEST(GuiSortedPtrArrayTest, EqualHashesStayFindableNewestFirst) {
 // index is made again, with the same answers all along.
 TEST(GuiSortedPtrArrayTest, ManySearchesOfAlikeNamesAnswerAsTheWalkDoes) {
   std::vector<std::unique_ptr<Named>> objects;
+  objects.reserve(3050);
   for (int i = 0; i < 3000; ++i)
     objects.push_back(
         std::make_unique<Named>(("FE_Control_" + std::to_string(i * 7919 % 100000) + "_Text").c_str()));

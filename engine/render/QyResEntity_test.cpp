@@ -165,6 +165,13 @@ TEST_F(QyResEntityTest, MalformedBlocksAreRefused) {
        [](StoredBlockWriter& w, const EntityResourceLayout&) { w.Fixup(184, w.Size() - 100); }},
       {"chained part reached twice",
        [](StoredBlockWriter& w, const EntityResourceLayout&) { w.Fixup(184, 0); }},
+      {"palette counted without its bytes",
+       [](StoredBlockWriter& w, const EntityResourceLayout& l) { w.U32(l.nodeArrays[0] + 80, 2); }},
+      {"palette beyond the block",
+       [](StoredBlockWriter& w, const EntityResourceLayout& l) {
+         w.Fixup(l.nodeArrays[0] + 76, w.Size() - 4);
+         w.U32(l.nodeArrays[0] + 80, 0x80000000u);
+       }},
   };
   for (const BadBlock& bad : cases) {
     SCOPED_TRACE(bad.name);
@@ -180,6 +187,24 @@ TEST_F(QyResEntityTest, MalformedBlocksAreRefused) {
   EXPECT_FALSE(LoadEntityResource(shortBlock));
   // The well-formed block itself loads.
   EXPECT_TRUE(LoadEntityResource(EntityResourceBuilder::Simple().Build()));
+}
+
+// A skinned mesh's draw node carries its bone palette, entry to bone, and
+// its blend streams; a node without one has none.
+TEST_F(QyResEntityTest, ADrawNodeLoadsItsBonePalette) {
+  const QyVector3 corners[4] = {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}};
+  QyNodePtr skinned = LoadEntityResource(EntityResourceBuilder::SkinnedQuad(
+      {corners[0], corners[1], corners[2], corners[3]}, QyVector3(0, 0, -1), -1, {1, 0, 0, 1}, {4, 9, 255}));
+  ASSERT_TRUE(skinned);
+  EXPECT_TRUE(Res(skinned).IsSkinned());
+  ASSERT_EQ(Res(skinned).GetDrawNodeCount(), 1u);
+  EXPECT_EQ(Res(skinned).GetDrawNode(0)->m_aPalette, (std::vector<std::uint8_t>{4, 9, 255}));
+  EXPECT_EQ(Res(skinned).GetStreamCount(QyResEntity::BLEND_INDICES), 1u);
+  EXPECT_EQ(Res(skinned).GetStreamCount(QyResEntity::BLEND_WEIGHTS), 1u);
+  QyNodePtr rigid = LoadEntityResource(
+      EntityResourceBuilder::Quad({corners[0], corners[1], corners[2], corners[3]}, QyVector3(0, 0, -1), -1));
+  ASSERT_TRUE(rigid);
+  EXPECT_TRUE(Res(rigid).GetDrawNode(0)->m_aPalette.empty());
 }
 
 TEST_F(QyResEntityTest, ChainedPartLoadsBehindTheFirstAndGetsItsIndexOwnerAndWord) {

@@ -164,6 +164,13 @@ bool QyResEntity::DecodePart(const QyByteReader& bytes, std::uint32_t base,
       const std::uint16_t groups = *bytes.ReadU16LE(at + 66);
       node.m_sNext = static_cast<std::int16_t>(*bytes.ReadU16LE(at + 68));
       node.m_sChild = static_cast<std::int16_t>(*bytes.ReadU16LE(at + 70));
+      // The bone palette: one byte per entry, its size after the pointer.
+      if (const std::uint32_t entries = *bytes.ReadU32LE(at + 80); entries != 0) {
+        const auto palette = target(static_cast<std::uint64_t>(at) + 76);
+        if (!palette || !Inside(bytes, *palette, entries, 1)) return false;
+        const auto span = *bytes.ReadSpan(*palette, entries);
+        node.m_aPalette.assign(span.begin(), span.end());
+      }
       if (groups == 0) continue;
       const auto groupArray = target(static_cast<std::uint64_t>(at) + 72);
       if (!groupArray || !Inside(bytes, *groupArray, groups, kGroupSize)) return false;

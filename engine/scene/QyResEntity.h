@@ -25,7 +25,9 @@ class QyByteReader;
 /// and primitive lists inside the block, sibling and child indices in range
 /// and each node reached once, primitive lists ending without revisiting,
 /// every stream and index list (count times element size) inside the block,
-/// each chained part's 344 bytes inside and reached once. A block failing
+/// each draw node's bone palette (a pointer at the node's offset 76, its
+/// entry count at 80, one bone index a byte) inside the block, each chained
+/// part's 344 bytes inside and reached once. A block failing
 /// any check is refused (logged by name) and draws nothing.
 ///
 /// PostCreate creates one device buffer per stream and index list (dynamic,

@@ -20,7 +20,9 @@
 #include "engine/audio/QyAudioStream.h"
 #include "engine/audio/QySgAudioNode.h"
 #include "game/app/ZORApplicationPC.h"
+#include "game/app/ZORLoadingThread.h"
 #include "game/characters/ZORFacialAnimationControllerQy.h"
+#include "game/frontend/ZORLogoManager.h"
 #include "game/interface/JOVLinearMenu.h"
 #include "game/interface/ZORPointInteractMap.h"
 #include "game/interface/ZORSpeechLine.h"
@@ -31,6 +33,7 @@
 #include "gui/Layer.h"
 #include "gui/Text.h"
 #include "gui/TextRender.h"
+#include "platform/HidUsages.h"
 #include "platform/shared/SoundMixer.h"
 #include "tests/support/SampleInstallBuilder.h"
 #include "tests/support/ThrowingFatalReporter.h"
@@ -281,6 +284,37 @@ TEST_F(CalvornWholeGameConversationTest, TheMusicFadesInAsItsCueSaysAndIsNotHear
     ASSERT_TRUE(run->Frames(10));
   });
   EXPECT_GT(Loudest(1470 * 4), 0) << "the music is heard again";
+}
+
+// The slice a newcomer gets from the sample's writer, played from the start
+// with sound: the logos skipped by a key, "New game" clicked, the set with
+// its music and its speaker, and the crate's talk starting the
+// conversation's greeting.
+TEST_F(CalvornWholeGameConversationTest, TheSliceTheSampleWriterWritesIsPlayedFromTheLogosToTheGreeting) {
+  sample.AddPlayableSlice();
+  HearSound();
+  Play([&] { StartSample("-window"); });
+  Play([&] {
+    FramesUntil([&] { return Game().GetLogoManager()->GetItemAge() > 1.1f; }, 60);
+    ASSERT_TRUE(run->TapKey(platform::hid::kSpace));
+    FramesUntil([&] { return Game().GetState() == ZOR_APP_STATE_FRONT_END; }, 300);
+  });
+  ASSERT_EQ(Game().GetState(), ZOR_APP_STATE_FRONT_END);
+  Play([&] {
+    ASSERT_TRUE(run->ClickControl(SampleInstallBuilder::kMainMenuNewGame));
+    FramesUntil([&] { return Game().GetState() == ZOR_APP_STATE_IN_GAME; }, 60);
+  });
+  ASSERT_EQ(Game().GetState(), ZOR_APP_STATE_IN_GAME);
+  Play([&] { FramesUntil([&] { return MusicCue() != nullptr; }, 120); });
+  ASSERT_NE(MusicCue(), nullptr) << "the music starts with the chapter";
+  EXPECT_NE(SpeakerFace(), nullptr) << "the speaker stands in the set";
+  Play([&] {
+    FramesUntil(
+        [&] { return !Game().GetLoadingScreen()->IsShown() && Game().GetInputLockCountdown() == 0.0f; }, 120);
+  });
+  Play([&] { Talk(); });
+  Play([&] { HearAndSee(SampleInstallBuilder::kGreeting); });
+  EXPECT_GE(HeardTones(SampleInstallBuilder::kMusicHertz), 1u) << "the music is heard";
 }
 
 }  // namespace

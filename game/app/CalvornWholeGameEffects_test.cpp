@@ -256,6 +256,7 @@ TEST_F(CalvornWholeGameEffectsTest, TheChaptersScriptStrikesTheBoltAndTriggersTh
 TEST_F(CalvornWholeGameEffectsTest, AGameSavedAfterACaptureRequestCarriesTheDrawnFrameAsItsThumbnail) {
   TempDirectory documents;
   desktop.setDocumentsFolder(documents.File("Documents"));
+  sample.AddFrontEnd();
   ASSERT_EQ(StartAndRun(10), "") << desktop.debugText();
   auto* root = dynamic_cast<QySgJovMain*>(QyJovApp::GetSceneRoot());
   ASSERT_NE(root, nullptr);
@@ -264,13 +265,12 @@ TEST_F(CalvornWholeGameEffectsTest, AGameSavedAfterACaptureRequestCarriesTheDraw
   ASSERT_NE(thumbnail, nullptr);
   EXPECT_EQ(thumbnail->GetTarget(), nullptr) << "nothing copied unasked";
 
-  // The window loses its focus: the logic's next step raises the request,
-  // the scene's pass queues the copy and the next frame drawn makes it.
-  ZORInputControllerPC* input = run->Game().GetInputController();
-  ASSERT_NE(input, nullptr);
-  input->SetFocus(false);
-  ASSERT_TRUE(run->Frames(1));
-  input->SetFocus(true);
+  // The player switches to another program: the window's message reaches
+  // the input at the next pass, the logic's step after it raises the
+  // request, the scene's pass queues the copy and the next frame drawn
+  // makes it.
+  desktop.SwitchAway();
+  ASSERT_TRUE(run->Frames(2));
   EXPECT_EQ(thumbnail->GetGrabRequest(), 0u);
   EXPECT_EQ(thumbnail->GetTarget(), nullptr) << "queued, not yet drawn";
   ASSERT_TRUE(run->Frames(1));
@@ -279,10 +279,16 @@ TEST_F(CalvornWholeGameEffectsTest, AGameSavedAfterACaptureRequestCarriesTheDraw
   ASSERT_EQ(desktop.gpu().ReadBackBuffer(frame), platform::GpuResult::Ok);
   ASSERT_GT(frame.width, 0u);
 
-  ZORFrontEndManager* frontEnd = run->Game().GetFrontEndManager();
-  ASSERT_NE(frontEnd, nullptr);
-  ASSERT_NE(frontEnd->GetLoadSave(), nullptr);
-  frontEnd->GetLoadSave()->SaveToSlot(-1);
+  // Back in the game's window, paused: saved into a new slot from the pause
+  // menu's save page.
+  desktop.SwitchTo(*QyJovApp::Find()->GetWindow());
+  ASSERT_EQ(QyFatalTextOf([&] {
+              FramesUntil([&] { return Game().GetState() == ZOR_APP_STATE_FRONT_END; }, 30);
+              ChooseFirstRow(SampleInstallBuilder::kPauseSave, SampleInstallBuilder::kSaveListControl);
+              ASSERT_TRUE(run->Frames(2));
+            }),
+            "")
+      << desktop.debugText();
   std::vector<ZORSaveFileEntry> saves;
   ASSERT_TRUE(ListSaveFiles(saves));
   ASSERT_EQ(saves.size(), 1u);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -113,14 +114,11 @@ class CalvornWholeGameFrontEndTest : public WholeGameTest {
     const Gui::GuiScriptManager::ScriptGlobals* global = TheGui().GetScriptManager().FindGlobal("fe_state");
     return global && global->param.GetType() == Gui::GYParam::kInt ? global->param.GetInt() : -1;
   }
-  // Sends the front end a row of one of its lists, as a list entry does
-  // (the sample's pages have no list of display modes or languages).
-  void Command(const char* owner, const char* name, std::int32_t row) {
-    Gui::SlotBase* slot = TheGui().GetEventManager().FindSlot(owner, name);
-    ASSERT_NE(slot, nullptr) << name;
-    Gui::MessageInt message;
-    message.value = row;
-    Gui::AsSlot<Gui::MessageInt>(slot)->Invoke(message);
+  // The player types the front end's debug key sequence (B, R, C, A).
+  void TypeTheDebugKeys() {
+    for (const platform::Scancode key :
+         {platform::hid::kB, platform::hid::kR, platform::hid::kC, platform::hid::kA})
+      ASSERT_TRUE(run->TapKey(key));
   }
   // Starts in play and pauses into the menu.
   void PauseInPlay() {
@@ -255,12 +253,12 @@ TEST_F(CalvornWholeGameFrontEndTest,
   ASSERT_EQ(state(FE_SOUND_MENU_HOVER, 1), made);
   ASSERT_EQ(state(FE_SOUND_MENU_SELECT, 0), made);
   ASSERT_EQ(sounds.GetBank(FE_SOUND_MENU_HOVER).next, 0);
-  // The GUI's hover sound plays the hover sound's first instance; a press
-  // plays the select sound; the next hover takes the hover sound's next
-  // instance; a screen's sound by name plays that sound.
-  Gui::GuiSoundCallback& callback = *TheGui().GetSoundCallback();
+  // The mouse onto a button of the pause menu: the GUI's hover sound plays
+  // the hover sound's first instance. A press plays the select sound; the
+  // next button hovered takes the hover sound's next instance; a button
+  // that names its press sound plays that sound.
   ASSERT_EQ(QyFatalTextOf([&] {
-              callback.PlayHoverSound();
+              ASSERT_TRUE(run->MoveMouseOntoControl(SampleInstallBuilder::kPauseSave));
               ASSERT_TRUE(run->Frames(2));
             }),
             "")
@@ -271,9 +269,8 @@ TEST_F(CalvornWholeGameFrontEndTest,
   EXPECT_EQ(sounds.GetBank(FE_SOUND_MENU_HOVER).next, 1);
   ASSERT_EQ(state(FE_SOUND_MENU_BACK, 0), made);
   ASSERT_EQ(QyFatalTextOf([&] {
-              callback.PlayPressSound();
-              callback.PlayHoverSound();
-              callback.PlaySound(Gui::GString<char>("menu_back:0"));
+              ASSERT_TRUE(run->Click());
+              ASSERT_TRUE(run->ClickControl(SampleInstallBuilder::kPauseExtras));
               ASSERT_TRUE(run->Frames(2));
             }),
             "")
@@ -297,10 +294,13 @@ TEST_F(CalvornWholeGameFrontEndTest, TheExtrasPageListsTheLevelFilesLevelsByName
   auto* list = dynamic_cast<Gui::ListBox*>(TheGui().FindControl(SampleInstallBuilder::kExtrasLevelList));
   ASSERT_NE(list, nullptr);
   EXPECT_FALSE(list->IsVisible()) << "outside debug mode";
-  // The page opened in debug mode shows the list with the level's row.
+  // The page opened from the pause menu in debug mode, which the debug
+  // keys switch on, shows the list with the level's row.
   ASSERT_EQ(QyFatalTextOf([&] {
-              TheGui().FindLayer(SampleInstallBuilder::kExtrasLayer)->Show();
-              FrontEnd().SetDebugMode(true);
+              ASSERT_TRUE(run->ClickControl(SampleInstallBuilder::kPauseExtras));
+              ASSERT_TRUE(run->Frames(3));
+              EXPECT_FALSE(list->IsVisible()) << "outside debug mode";
+              TypeTheDebugKeys();
               ASSERT_TRUE(run->Frames(3));
             }),
             "")
@@ -383,13 +383,24 @@ TEST_F(CalvornWholeGameFrontEndTest, AGameSavedFromThePauseMenuIsListedAndLoadsB
     files += entry.is_regular_file() ? 1 : 0;
   EXPECT_EQ(files, 1u);
 
-  // Moved on, then the saved game chosen on the load page restores its
-  // place half a second later, back in play.
-  XQMatrix4 moved = player->GetLocalTransform();
-  moved.pos = XQVector3(6.0f, 0.0f, 6.0f);
-  player->SetLocalTransform(moved, 0);
+  // Back in play, the player walks across the floor; then the saved game
+  // chosen on the load page restores its place half a second later, back in
+  // play.
+  ASSERT_EQ(QyFatalTextOf([&] {
+              ASSERT_TRUE(run->ClickControl(SampleInstallBuilder::kPauseResume));
+              FramesUntil([&] { return Game().GetState() == ZOR_APP_STATE_IN_GAME; }, 30);
+              FramesUntil([&] { return Game().GetInputLockCountdown() == 0.0f; }, 120);
+              MouseToPixel(kOnTheFloor);
+              ASSERT_TRUE(run->Click());
+              ASSERT_TRUE(run->Frames(150));
+            }),
+            "")
+      << desktop.debugText();
+  const XQVector3 walked = Game().GetPlayerObject()->GetLocalTransform().pos;
+  ASSERT_GT(std::hypot(walked.x - saved.x, walked.z - saved.z), 1.0f) << "the player walked";
   bool playing = false;
   ASSERT_EQ(QyFatalTextOf([&] {
+              Pause();
               ChooseFirstRow(SampleInstallBuilder::kPauseLoad, SampleInstallBuilder::kLoadListControl);
               ASSERT_TRUE(run->Frames(3));
               EXPECT_EQ(Game().GetState(), ZOR_APP_STATE_FRONT_END);
@@ -423,7 +434,7 @@ TEST_F(CalvornWholeGameFrontEndTest, ADisplayModeChosenOnTheOptionsPageIsApplied
   ShowTheOptionsPage();
   desktop.recordingGpu().ClearCalls();
   ASSERT_EQ(QyFatalTextOf([&] {
-              Command("FE_Gfx", "ChangeRes", chosen);
+              DragSlider(SampleInstallBuilder::kOptionsModeSlider, chosen);
               Click(SampleInstallBuilder::kOptionsApply);
               ASSERT_TRUE(run->Frames(3));
             }),
@@ -496,7 +507,7 @@ TEST_F(CalvornWholeGameFrontEndTest,
   constexpr std::int32_t kSpanish = SampleInstallBuilder::kSecondLanguage;
   ShowTheOptionsPage();
   ASSERT_EQ(QyFatalTextOf([&] {
-              Command("FE_Gfx", "ChangeLanguage", kSpanish);
+              DragSlider(SampleInstallBuilder::kOptionsLanguageSlider, kSpanish);
               Click(SampleInstallBuilder::kOptionsSubtitles);
               EXPECT_EQ(XQPlatform::FindPlatform()->GetLanguage(), 0);  // not before "Apply"
               Click(SampleInstallBuilder::kOptionsApply);
@@ -512,15 +523,9 @@ TEST_F(CalvornWholeGameFrontEndTest,
   ZORRegistryKey key;
   ASSERT_TRUE(OpenVideoKeyForRead(key));
   EXPECT_EQ(ReadRegistryDword(key.get(), "subtitles"), subtitles ? 0 : 1);
-  // The texts were read again in the language: the menu's entry follows.
+  // The texts were read again in the language.
   EXPECT_EQ(std::u16string(ZORApplication::GetTranslatedText("S_NEW_GAME")),
             SampleInstallBuilder::kNewGameInSecondLanguage);
-  auto* entry = dynamic_cast<Gui::Text*>(TheGui().FindControl(SampleInstallBuilder::kMainMenuNewGame));
-  ASSERT_NE(entry, nullptr);
-  TheGui().FindLayer(SampleInstallBuilder::kMainMenuLayer)->Show();
-  ASSERT_EQ(QyFatalTextOf([&] { ASSERT_TRUE(run->Frames(2)); }), "");
-  ASSERT_NE(entry->GetTextRender(), nullptr);
-  EXPECT_EQ(entry->GetTextRender()->GetText(), SampleInstallBuilder::kNewGameInSecondLanguage);
   // The menus' title shows the language's picture, read from its file; the
   // options page names the language.
   const Gui::SingleTexture* title = TitleShown();
@@ -537,6 +542,18 @@ TEST_F(CalvornWholeGameFrontEndTest,
   ShowTheOptionsPage();
   EXPECT_EQ(OptionsText(SampleInstallBuilder::kOptionsLanguage), std::u16string(XQBakedMsgs(4, kSpanish)));
   EXPECT_EQ(Game().GetState(), ZOR_APP_STATE_FRONT_END);
+  // Quit to the main menu: its entry shows the text in the language.
+  ASSERT_EQ(QyFatalTextOf([&] {
+              ASSERT_TRUE(run->ClickControl(SampleInstallBuilder::kPauseQuitToMain));
+              ASSERT_TRUE(run->Frames(10));
+            }),
+            "")
+      << desktop.debugText();
+  ASSERT_EQ(FrontEnd().GetMode(), ZOR_FE_MODE_MAIN);
+  auto* entry = dynamic_cast<Gui::Text*>(TheGui().FindControl(SampleInstallBuilder::kMainMenuNewGame));
+  ASSERT_NE(entry, nullptr);
+  ASSERT_NE(entry->GetTextRender(), nullptr);
+  EXPECT_EQ(entry->GetTextRender()->GetText(), SampleInstallBuilder::kNewGameInSecondLanguage);
 }
 
 }  // namespace

@@ -95,6 +95,7 @@ TEST_F(CalvornWholeGameGuiTest, TheScreensImagesAndFontAreFoundByNameInTheGuiFol
 }
 
 TEST_F(CalvornWholeGameGuiTest, TheCutSceneLayersImageAndTextDrawTheirQuadsWhenShown) {
+  sample.AddFrontEnd();
   ASSERT_EQ(StartAndRun(3), "") << desktop.debugText();
   ASSERT_EQ(Game().GetState(), ZOR_APP_STATE_IN_GAME);
   Gui::Gui& gui = TheGui();
@@ -112,12 +113,20 @@ TEST_F(CalvornWholeGameGuiTest, TheCutSceneLayersImageAndTextDrawTheirQuadsWhenS
   ASSERT_NE(text->GetTextRender(), nullptr);
   EXPECT_EQ(text->GetTextRender()->GetFont(), data.FindFont(SampleInstallBuilder::kGuiFont));
 
-  // Shown, as a cut scene shows it, the next in-game frames bind each image
-  // to the device and draw with it.
+  // Shown, as the game shows its interface again when the player comes
+  // back from the pause menu, the next in-game frames bind each image to
+  // the device and draw with it.
   Gui::Layer* layer = gui.FindLayer(SampleInstallBuilder::kGuiLayer);
   ASSERT_NE(layer, nullptr);
   EXPECT_FALSE(layer->IsVisible());
-  layer->Show();
+  ASSERT_EQ(QyFatalTextOf([&] {
+              Pause();
+              ASSERT_TRUE(run->ClickControl(SampleInstallBuilder::kPauseResume));
+              FramesUntil([&] { return Game().GetState() == ZOR_APP_STATE_IN_GAME; }, 30);
+            }),
+            "")
+      << desktop.debugText();
+  ASSERT_TRUE(layer->IsVisible());
   desktop.recordingGpu().ClearCalls();
   ASSERT_NO_FATAL_FAILURE(Frames(2));
   const platform::GpuHandle panelTexture = DeviceTextureOf(panelImage);
@@ -163,22 +172,21 @@ TEST_F(CalvornWholeGameGuiTest, TheActionMenusLayerHoldsItsControlLinkedToItsOwn
   EXPECT_STREQ(links[1]->Name.c_str(), "RightPressed");
   EXPECT_STREQ(links[1]->Value.c_str(), "INTERACT_CORE.OnClose");
 
-  // Shown, the menu draws its background in the next frames.
-  desktop.recordingGpu().ClearCalls();
-  EXPECT_EQ(DrawsWith(DeviceTextureOf(background)), 0u);
-  layer->Show();
-  ASSERT_NO_FATAL_FAILURE(Frames(2));
-  ASSERT_NE(DeviceTextureOf(background), 0u);
-  EXPECT_GE(DrawsWith(DeviceTextureOf(background)), 1u);
-
-  // A right click on the hot spot: the point map's signals fill the menu
+  // A right click on the hot spot: the layer shows, the menu draws its
+  // background in the next frames, and the point map's signals fill it
   // with the crate's actions. A right click on the menu sends its
   // "RightPressed", which closes the map's menu.
-  layer->Hide();
+  desktop.recordingGpu().ClearCalls();
+  ASSERT_NO_FATAL_FAILURE(Frames(1));
+  EXPECT_EQ(DrawsWith(DeviceTextureOf(background)), 0u);
   ZORPointInteractMap& map = *Game().GetLogic()->GetPointInteractMap();
   ASSERT_NO_FATAL_FAILURE(RightClickTheHotSpot());
   EXPECT_TRUE(map.IsMenuOpen());
   EXPECT_TRUE(layer->IsVisible());
+  desktop.recordingGpu().ClearCalls();
+  ASSERT_NO_FATAL_FAILURE(Frames(2));
+  ASSERT_NE(DeviceTextureOf(background), 0u);
+  EXPECT_GE(DrawsWith(DeviceTextureOf(background)), 1u);
   ASSERT_EQ(menu->GetCount(), 3u);
   EXPECT_EQ(menu->GetActionAt(0), ZOR_BM_ACTION_USE);
   EXPECT_EQ(menu->GetActionAt(1), ZOR_BM_ACTION_TALK);

@@ -41,8 +41,6 @@
 
 namespace {
 
-using Param = RowParam;
-
 // The rows of the PDA the scripts call.
 constexpr std::int32_t kTakePhoneRequest = 170;
 constexpr std::int32_t kAddContact = 171;
@@ -64,13 +62,11 @@ class CalvornWholeGamePdaTest : public WholeGameTest {
 
   ZORPDA& Pda() { return *Game().GetLogic()->GetPDA(); }
 
-  // Row `row` called by the player's logic object in the middle of its
-  // script, as the interpreter calls it; the value the call gave the script
-  // (its result), the process's own wait and result put back afterwards.
-  std::int32_t Row(std::int32_t row, const std::vector<Param>& params = {}) {
-    const WholeGameRun::RowCall call = run->CallPlayerRow(row, params);
-    EXPECT_EQ(call.answer, 1) << "row " << row << " is done at once";
-    return call.result;
+  // The player presses the key the chapter's script waits for: its next row
+  // is called, done at once; the result the row gave the script.
+  std::int32_t Row() {
+    EXPECT_EQ(NextRow(), 1) << "the row is done at once";
+    return RowResult();
   }
   // The alpha after each of `count` frames.
   std::vector<float> Alphas(int count) {
@@ -99,7 +95,16 @@ class CalvornWholeGamePdaTest : public WholeGameTest {
 };
 
 TEST_F(CalvornWholeGamePdaTest, AScriptOpensThePdaBeforeTheCameraCallsAContactAndItClosesAfterTheCall) {
-  ASSERT_EQ(StartAndRun(10), "") << desktop.debugText();
+  const RowParams player = {RowText(SampleInstallBuilder::kPlayer)};
+  ASSERT_EQ(StartWithRows({{kOpen, {}},
+                           {kTakePhoneRequest, player},
+                           {kAddContact, {RowText(SampleInstallBuilder::kPdaContact)}},
+                           {kOpenPhone, {}},
+                           {kTakePhoneCall, player},
+                           {kTakePhoneCall, player}},
+                          10),
+            "")
+      << desktop.debugText();
   ZORPDA& pda = Pda();
   // The screen has the PDA's layers: its root draws into the PDA's texture,
   // the model stands hidden in the scene, and nothing is open.
@@ -117,7 +122,7 @@ TEST_F(CalvornWholeGamePdaTest, AScriptOpensThePdaBeforeTheCameraCallsAContactAn
   // Opened: the player's input goes to the PDA, its root layer and main
   // menu show and the model with them; over the next frames of a thirtieth
   // of a second it fades in at 2 a second, full after half a second.
-  EXPECT_EQ(Row(kOpen), -1);
+  EXPECT_EQ(NextRow(), 1);
   EXPECT_TRUE(pda.IsOpen());
   EXPECT_TRUE(Game().GetLogic()->IsPlayerInputDisabled());
   EXPECT_TRUE(pda.GetRootLayer()->IsVisible());
@@ -125,13 +130,17 @@ TEST_F(CalvornWholeGamePdaTest, AScriptOpensThePdaBeforeTheCameraCallsAContactAn
   EXPECT_TRUE(pda.GetRootLayer()->GetRenderTarget()->IsEnabled());
   EXPECT_TRUE(ModelShown());
   EXPECT_EQ(pda.GetFade(), ZORPDA::kFadeIn);
+  // The frames since the call (the key's) have begun the fade.
+  const auto faded = static_cast<std::size_t>(std::lround(pda.GetAlpha() * 15.0f));
+  ASSERT_GE(faded, 1u);
+  ASSERT_LT(faded, 15u);
   desktop.recordingGpu().ClearCalls();
-  const std::vector<float> in = Alphas(16);
-  EXPECT_GE(DrawsIntoTheScreen(), 16u) << "each frame draws the screen into its texture";
-  for (std::size_t i = 0; i + 1 < 15; ++i) {
-    EXPECT_NEAR(in[i], static_cast<float>(i + 1) / 15.0f, 1e-4f) << "frame " << i;
+  const std::vector<float> in = Alphas(static_cast<int>(16 - faded));
+  EXPECT_GE(DrawsIntoTheScreen(), in.size()) << "each frame draws the screen into its texture";
+  for (std::size_t i = 0; i + 1 < in.size(); ++i) {
+    EXPECT_NEAR(in[i], static_cast<float>(faded + i + 1) / 15.0f, 1e-4f) << "frame " << faded + i;
   }
-  EXPECT_FLOAT_EQ(in[15], 1.0f);
+  EXPECT_FLOAT_EQ(in.back(), 1.0f);
   EXPECT_EQ(pda.GetFade(), ZORPDA::kFadeNone);
 
   // The model stands before the current camera, facing it, at the distance
@@ -158,10 +167,10 @@ TEST_F(CalvornWholeGamePdaTest, AScriptOpensThePdaBeforeTheCameraCallsAContactAn
   ASSERT_TRUE(TheGui().GetEventManager().ConnectSignal("PDA_MainMenu", "Phone", "PDA_CORE", "OpenPhone"));
   phoneButton.EmitEmpty();
   EXPECT_EQ(pda.m_request, ZORPDA::kRequestPhone);
-  EXPECT_EQ(Row(kTakePhoneRequest, {RowText(SampleInstallBuilder::kPlayer)}), 1);
+  EXPECT_EQ(Row(), 1);
   EXPECT_EQ(pda.m_request, 0);
-  Row(kAddContact, {RowText(SampleInstallBuilder::kPdaContact)});
-  Row(kOpenPhone);
+  Row();
+  Row();
   EXPECT_FALSE(pda.GetMainMenuLayer()->IsVisible());
   EXPECT_TRUE(pda.GetPhone().IsShown());
   EXPECT_EQ(pda.GetPhone().GetEntries(), std::vector<std::string>{SampleInstallBuilder::kPdaContact});
@@ -175,7 +184,7 @@ TEST_F(CalvornWholeGamePdaTest, AScriptOpensThePdaBeforeTheCameraCallsAContactAn
   // the contact's row (the mouse at that point of the PDA's screen, as the
   // root layer hands it on from the cursor's hit on the model); the script
   // takes the call, which closes the PDA.
-  EXPECT_EQ(Row(kTakePhoneCall, {RowText(SampleInstallBuilder::kPlayer)}), 0);
+  EXPECT_EQ(Row(), 0);
   Gui::MouseState& mouse = TheGui().GetMouseState();
   mouse.SetConvertedPoint(10, list->GetContentTop() + list->GetRowHeight() / 2);
   list->OnMouseMove(mouse);
@@ -183,20 +192,22 @@ TEST_F(CalvornWholeGamePdaTest, AScriptOpensThePdaBeforeTheCameraCallsAContactAn
   ASSERT_EQ(list->GetSelected(), 0);
   list->OnLeftReleased();
   EXPECT_TRUE(pda.GetPhone().IsPickedName("LINA"));
-  EXPECT_EQ(Row(kTakePhoneCall, {RowText(SampleInstallBuilder::kPlayer)}), 1);
+  EXPECT_EQ(Row(), 1);
   EXPECT_FALSE(pda.GetPhone().IsPicked());
   EXPECT_EQ(pda.m_request, ZORPDA::kRequestMainMenu);
 
-  // The closing starts at the next frame's fade step; from then on it fades
-  // out at 4 a second and, at the frame that takes it below 0, closes:
-  // hidden, the model too, and the player's input back. A close after a
-  // call is not the player's.
-  const std::vector<float> out = Alphas(9);
-  EXPECT_FLOAT_EQ(out[0], 1.0f);
-  for (std::size_t i = 1; i < 8; ++i) {
-    EXPECT_NEAR(out[i], 1.0f - static_cast<float>(i) * 4.0f / 30.0f, 1e-4f) << "frame " << i;
+  // The closing fades it out at 4 a second from the frame after the call
+  // (the key's frames have begun it) and, at the frame that takes it below
+  // 0, closes: hidden, the model too, and the player's input back. A close
+  // after a call is not the player's.
+  const auto closing = static_cast<std::size_t>(std::lround((1.0f - pda.GetAlpha()) * 30.0f / 4.0f));
+  ASSERT_LT(closing, 8u);
+  const std::vector<float> out = Alphas(static_cast<int>(8 - closing));
+  for (std::size_t i = 0; i + 1 < out.size(); ++i) {
+    EXPECT_NEAR(out[i], 1.0f - static_cast<float>(closing + i + 1) * 4.0f / 30.0f, 1e-4f)
+        << "frame " << closing + i;
   }
-  EXPECT_EQ(out[8], 0.0f);
+  EXPECT_EQ(out.back(), 0.0f);
   EXPECT_FALSE(pda.IsOpen());
   EXPECT_EQ(pda.GetFade(), ZORPDA::kFadeNone);
   EXPECT_FALSE(pda.GetRootLayer()->IsVisible());
@@ -211,11 +222,16 @@ TEST_F(CalvornWholeGamePdaTest, AScriptOpensThePdaBeforeTheCameraCallsAContactAn
 }
 
 TEST_F(CalvornWholeGamePdaTest, TheChaptersScriptOpensThePdaAndThePlayersCloseIsTakenOnceByThePlayer) {
-  sample.OpenPdaFromChapter();
-  ASSERT_EQ(StartAndRun(3), "") << desktop.debugText();
-  // The chapter's event manager runs once every object is ready.
-  for (int frame = 0; frame < 30 && !Pda().IsOpen(); ++frame) Frames(1);
+  const RowParams player = {RowText(SampleInstallBuilder::kPlayer)};
+  ASSERT_EQ(StartWithRows({{kOpen, {}},
+                           {kTakeCloseRequest, player},
+                           {kTakeCloseRequest, player},
+                           {kTakeCloseRequest, player}},
+                          10),
+            "")
+      << desktop.debugText();
   ZORPDA& pda = Pda();
+  EXPECT_EQ(NextRow(), 1);
   ASSERT_TRUE(pda.IsOpen());
   EXPECT_EQ(Game().GetLogic()->GetPlayerLogicMode(), ZOR_PLAYER_MODE_PDA);
   EXPECT_TRUE(Game().GetLogic()->IsPlayerInputDisabled());
@@ -224,7 +240,7 @@ TEST_F(CalvornWholeGamePdaTest, TheChaptersScriptOpensThePdaAndThePlayersCloseIs
   EXPECT_EQ(pda.GetFade(), ZORPDA::kFadeNone);
 
   // Nobody has closed it: there is no close to take.
-  EXPECT_EQ(Row(kTakeCloseRequest, {RowText(SampleInstallBuilder::kPlayer)}), 0);
+  EXPECT_EQ(Row(), 0);
   // The screen's close button: at the next frame it fades out, closed by
   // the player, and is closed a quarter of a second later.
   Gui::Signal<Gui::MessageEmpty> close(&TheGui().GetEventManager(), "PDA_MainMenu", "Close");
@@ -238,9 +254,9 @@ TEST_F(CalvornWholeGamePdaTest, TheChaptersScriptOpensThePdaAndThePlayersCloseIs
   EXPECT_FALSE(Game().GetLogic()->IsPlayerInputDisabled());
   EXPECT_TRUE(pda.m_isCloseRequested);
   // The player's script takes the close once.
-  EXPECT_EQ(Row(kTakeCloseRequest, {RowText(SampleInstallBuilder::kPlayer)}), 1);
+  EXPECT_EQ(Row(), 1);
   EXPECT_FALSE(pda.m_isCloseRequested);
-  EXPECT_EQ(Row(kTakeCloseRequest, {RowText(SampleInstallBuilder::kPlayer)}), 0);
+  EXPECT_EQ(Row(), 0);
 }
 
 }  // namespace

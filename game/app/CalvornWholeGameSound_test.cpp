@@ -12,9 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/common/QyMatrix44.h"
+#include "engine/common/QyVector3.h"
+#include "engine/core/QyFrameState.h"
 #include "engine/core/QySgNode.h"
 #include "engine/scene/QyDefAnimStreamNode.h"
 #include "engine/scene/QySgAnimStreamNode.h"
+#include "engine/scene/QySgEntityNode.h"
 #include "game/app/ZORApplicationPC.h"
 #include "game/characters/ZORActor.h"
 #include "game/interface/ZORCursorPick.h"
@@ -47,7 +51,31 @@ class CalvornWholeGameSoundTest : public WholeGameTest {
     return std::find(names.begin(), names.end(), stream) != names.end();
   }
   XQVector3 HeroAt() { return Game().GetPlayerObject()->GetLocalTransform().pos; }
+  // The hero's drawn entity.
+  QySgEntityNode* HeroEntity() {
+    auto* hero = dynamic_cast<ZORActor*>(Game().GetPlayerObject());
+    XQModel* model = hero ? hero->GetModel() : nullptr;
+    return model ? dynamic_cast<QySgEntityNode*>(model->GetEntity().Get()) : nullptr;
+  }
+  // Where the draw puts the card's bottom left corner, which lies on the
+  // swung leg: the corner through its bone's skinning matrix of this frame,
+  // in the space the card is drawn in (the hip's).
+  QyVector3 SkinnedFoot() {
+    const QySgEntityNode* entity = HeroEntity();
+    if (!entity || entity->GetBoneCount() <= kLegBone) return QyVector3(1e9f, 1e9f, 1e9f);
+    const QyMatrix44 skin = entity->GetSkinMatrix(kLegBone, QyGetFrameBufferIndex() & 1);
+    const QyVector3 corner(-SampleInstallBuilder::kCardHalfWidth, 0.0f, 0.0f);
+    return QyVector3(
+        corner.x * skin.m[0][0] + corner.y * skin.m[1][0] + corner.z * skin.m[2][0] + skin.m[3][0],
+        corner.x * skin.m[0][1] + corner.y * skin.m[1][1] + corner.z * skin.m[2][1] + skin.m[3][1],
+        corner.x * skin.m[0][2] + corner.y * skin.m[1][2] + corner.z * skin.m[2][2] + skin.m[3][2]);
+  }
+  static constexpr std::uint32_t kLegBone = 7;
 };
+
+float Distance(const QyVector3& a, const QyVector3& b) {
+  return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
+}
 
 // The loudest sample recorded.
 int Peak(const std::vector<std::int16_t>& samples) {
@@ -88,7 +116,9 @@ TEST_F(CalvornWholeGameSoundTest, ARunWithoutSoundMixesNothing) {
 // clicks the floor: it walks there with its walk playing, each of the
 // walk's foot-down events plays the floor's footstep sound (found by the
 // game's character-event handler from the hero and the floor under it),
-// which the mix carries; once there it stands again and all is quiet.
+// which the mix carries; once there it stands again and all is quiet. Its
+// card is skinned to the skeleton the walk moves: the walk swings the
+// card's bottom, which is at rest while the hero stands.
 TEST_F(CalvornWholeGameSoundTest, TheHeroWalksAnimatedAndItsFootstepsOnTheWoodenFloorAreHeard) {
   HearSound();
   sample.AddHotSpot();
@@ -98,6 +128,12 @@ TEST_F(CalvornWholeGameSoundTest, TheHeroWalksAnimatedAndItsFootstepsOnTheWooden
   EXPECT_TRUE(Plays(SampleInstallBuilder::kHeroStandStream)) << testing::PrintToString(HeroStreams());
   EXPECT_FALSE(Plays(SampleInstallBuilder::kHeroWalkStream));
   EXPECT_EQ(Peak(run->RecordedSound()), 0) << "nothing sounds while the hero stands";
+  // The card is skinned, and standing its bottom stays where the mesh has it.
+  const QySgEntityNode* entity = HeroEntity();
+  ASSERT_NE(entity, nullptr);
+  ASSERT_GT(entity->GetBoneCount(), kLegBone) << "the hero's card draws with its skeleton's bones";
+  const QyVector3 atRest(-SampleInstallBuilder::kCardHalfWidth, 0.0f, 0.0f);
+  EXPECT_LT(Distance(SkinnedFoot(), atRest), 1e-4f);
 
   ASSERT_NO_FATAL_FAILURE(MouseToPixel(kOnTheFloor));
   Frames(1);
@@ -108,14 +144,21 @@ TEST_F(CalvornWholeGameSoundTest, TheHeroWalksAnimatedAndItsFootstepsOnTheWooden
   ASSERT_TRUE(run->Click(0));
   bool walkedAnimated = true;
   int walkingFrames = 0;
+  // How far the swung corner strays from its place at rest, and moves from
+  // one walking frame to the next, at most.
+  float swing = 0.0f;
+  float step = 0.0f;
   for (int frame = 0; frame < 150; ++frame) {
     const XQVector3 before = HeroAt();
+    const QyVector3 footBefore = SkinnedFoot();
     Frames(1);
     if (HasFatalFailure()) return;
     const XQVector3 after = HeroAt();
     if (std::hypot(after.x - before.x, after.z - before.z) > 0.01f) {
       ++walkingFrames;
       walkedAnimated = walkedAnimated && Plays(SampleInstallBuilder::kHeroWalkStream);
+      swing = std::max(swing, Distance(SkinnedFoot(), atRest));
+      step = std::max(step, Distance(SkinnedFoot(), footBefore));
     }
   }
   const XQVector3 to = HeroAt();
@@ -124,6 +167,12 @@ TEST_F(CalvornWholeGameSoundTest, TheHeroWalksAnimatedAndItsFootstepsOnTheWooden
   EXPECT_LT(std::hypot(target.x - to.x, target.z - to.z), 0.3f);
   EXPECT_TRUE(Plays(SampleInstallBuilder::kHeroStandStream)) << testing::PrintToString(HeroStreams());
   EXPECT_FALSE(Plays(SampleInstallBuilder::kHeroWalkStream));
+  // The walk swings the leg's part of the card (0.4 radians about the leg's
+  // top, 0.9 above the corner: some 0.35 at the full swing) and moves it
+  // from frame to frame; standing again, it is back at rest.
+  EXPECT_GT(swing, 0.2f) << "the walk moves the card's skinned corner";
+  EXPECT_GT(step, 0.01f);
+  EXPECT_LT(Distance(SkinnedFoot(), atRest), 1e-3f);
 
   // The footstep's samples reached the mix, and the recording is not silent.
   const std::vector<platform::HeardVoice> heard = run->HeardVoices();

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -321,6 +322,7 @@ TEST_F(CalvornWholeGameTest, ABoxPushedInTheSetStaysPushedAfterASaveAndLoad) {
 }
 
 TEST_F(CalvornWholeGameTest, TheCityMapOpensOnItsLayerAndItsKnownPlaceIsDrawnAndPicked) {
+  sample.OpenCityMapFromTheHotSpot();
   // Played for a second first: what the start shows over the set is over.
   ASSERT_EQ(StartAndRun(30), "") << desktop.debugText();
   ZORLogic& logic = *Game().GetLogic();
@@ -338,9 +340,17 @@ TEST_F(CalvornWholeGameTest, TheCityMapOpensOnItsLayerAndItsKnownPlaceIsDrawnAnd
   ASSERT_EQ(QyFatalTextOf([&] { Frames(1); }), "");
   const std::size_t drawsWithoutMap = quadDraws();
   ZORCityMap& map = *logic.GetCityMap();
-  map.AddLocation("market");
-  ASSERT_EQ(QyFatalTextOf([&] { map.ShowMap(SampleInstallBuilder::kCityMapModel); }), "");
-  ASSERT_EQ(QyFatalTextOf([&] { Frames(2); }), "") << desktop.debugText();
+  EXPECT_FALSE(map.IsActive());
+  // The player uses the crate: the chapter's script makes the market known
+  // and runs the map.
+  ASSERT_EQ(QyFatalTextOf([&] {
+              ASSERT_NO_FATAL_FAILURE(RightClickTheHotSpot());
+              ASSERT_NO_FATAL_FAILURE(ClickActionMenuRow(0));
+              FramesUntil([&] { return map.IsActive(); }, 300);
+              Frames(2);
+            }),
+            "")
+      << desktop.debugText();
   EXPECT_TRUE(map.IsActive());
   EXPECT_EQ(map.GetState(), ZORInteractableModelBase::kOpen);
   EXPECT_GT(map.GetFade(), 0.0f) << "its layer fades in";
@@ -358,6 +368,22 @@ TEST_F(CalvornWholeGameTest, TheCityMapOpensOnItsLayerAndItsKnownPlaceIsDrawnAnd
       EXPECT_STREQ(part.entityName, SampleInstallBuilder::kCityMapPlaces[0]);
     }
   }
+  // The player clicks the market: it is chosen, the map's run is over and
+  // the chapter's script goes on.
+  XQStateVariables& variables = *logic.GetZORCore()->GetStateVariables();
+  ASSERT_EQ(
+      QyFatalTextOf([&] {
+        ASSERT_TRUE(run->ClickAt(500.0f, 500.0f));
+        FramesUntil(
+            [&] { return variables.GetInteger("global", SampleInstallBuilder::kCityMapPickedVariable) != 0; },
+            60);
+      }),
+      "")
+      << desktop.debugText();
+  EXPECT_TRUE(map.HasSelection());
+  // The part's name: its entity's name after the entity prefix.
+  EXPECT_TRUE(map.IsSelectedEntity(SampleInstallBuilder::kCityMapPlaces[0] + std::strlen("QyEntity_Uid_")));
+  EXPECT_EQ(variables.GetInteger("global", SampleInstallBuilder::kCityMapPickedVariable), 1);
 }
 
 TEST_F(CalvornWholeGameTest, TheHackingPuzzleAScriptStartsIsSolvedInThePlayingGame) {

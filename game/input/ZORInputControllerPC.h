@@ -114,6 +114,9 @@ class ZORInputControllerPC : public ZORInputController {
   const char16_t* GetDirectionInputName(std::uint32_t index) override;
   const char16_t* GetInputName(std::uint32_t index) override;
   std::int32_t GetFirstPressedKey() const override;
+  /// The key the application hands the menus and its debug key sequence:
+  /// the keyboard's first pressed key.
+  std::int32_t GetLastKey() const override { return GetFirstPressedKey(); }
   /// The display name of a key code; asserts "index < 256" and
   /// "m_languageKeyNames". Empty for a key that cannot be mapped.
   const char16_t* GetKeyName(std::uint32_t code) override;

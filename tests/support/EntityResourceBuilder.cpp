@@ -6,6 +6,7 @@
 #include "engine/core/QyClassId.h"
 #include "engine/core/QyNodeBase.h"
 #include "engine/scene/QyDefEntityHeader.h"
+#include "engine/scene/QyResEntityBase.h"
 #include "tests/support/LittleEndianBytes.h"
 
 namespace {
@@ -106,6 +107,10 @@ void EntityResourceBuilder::Write(StoredBlockWriter& writer, std::uint32_t base,
       writer.U32(at + 64, Pair(node.flags, static_cast<std::uint16_t>(node.groups.size())));
       writer.U32(at + 68,
                  Pair(static_cast<std::uint16_t>(node.next), static_cast<std::uint16_t>(node.child)));
+      if (!node.palette.empty()) {
+        writer.Fixup(at + 76, writer.AppendBytes(node.palette));
+        writer.U32(at + 80, static_cast<std::uint32_t>(node.palette.size()));
+      }
       if (node.groups.empty()) continue;
       const std::uint32_t groups = Reserve(writer, 16 * static_cast<std::uint32_t>(node.groups.size()));
       layout.groupArrays.push_back(groups);
@@ -140,6 +145,27 @@ void EntityResourceBuilder::Write(StoredBlockWriter& writer, std::uint32_t base,
 
 std::vector<std::uint8_t> EntityResourceBuilder::Quad(const std::array<QyVector3, 4>& corners,
                                                       const QyVector3& normal, std::int32_t material) {
+  return QuadMesh(corners, normal, material).Build();
+}
+
+std::vector<std::uint8_t> EntityResourceBuilder::SkinnedQuad(const std::array<QyVector3, 4>& corners,
+                                                             const QyVector3& normal, std::int32_t material,
+                                                             const std::array<std::uint8_t, 4>& entries,
+                                                             const std::vector<std::uint8_t>& palette) {
+  EntityResourceBuilder mesh = QuadMesh(corners, normal, material);
+  std::vector<std::uint8_t> indices;
+  std::vector<std::uint8_t> weights;
+  for (const std::uint8_t entry : entries) {
+    Append(indices, static_cast<std::uint32_t>(entry));
+    for (const float w : {1.0f, 0.0f, 0.0f, 0.0f}) Append(weights, w);
+  }
+  mesh.Flags(QY_RESENTITY_SKINNED).Streams(5, 1).Streams(6, 1).StreamData(5, indices).StreamData(6, weights);
+  mesh.m_nodes[0].palette = palette;
+  return mesh.Build();
+}
+
+EntityResourceBuilder EntityResourceBuilder::QuadMesh(const std::array<QyVector3, 4>& corners,
+                                                      const QyVector3& normal, std::int32_t material) {
   std::vector<std::uint8_t> positions;
   std::vector<std::uint8_t> normals;
   std::vector<std::uint8_t> colours;
@@ -165,7 +191,7 @@ std::vector<std::uint8_t> EntityResourceBuilder::Quad(const std::array<QyVector3
   node.boxMax = high;
   node.groups = {{EntityRunSpec{3, 0, 0, 4, 0, 4, material}}};
   mesh.Node(node);
-  return mesh.Build();
+  return mesh;
 }
 
 DataPackageBuilder::Chunk EntityHeaderChunk(const std::string& name, std::int32_t parentIndex) {

@@ -35,6 +35,8 @@ struct EntityNodeSpec {
   std::int16_t next = -1;
   std::int16_t child = -1;
   std::vector<std::vector<EntityRunSpec>> groups{{EntityRunSpec{}}};
+  /// The bone palette: the bone of each entry (none when empty).
+  std::vector<std::uint8_t> palette;
 };
 
 /// Where the builder put each structure (offsets in the block), for tests
@@ -111,6 +113,12 @@ class EntityResourceBuilder {
   /// white, which the pixel stage doubles.
   static std::vector<std::uint8_t> Quad(const std::array<QyVector3, 4>& corners, const QyVector3& normal,
                                         std::int32_t material);
+  /// `Quad` skinned: each corner wholly on the palette entry `entries[i]`,
+  /// the draw node's palette `palette` (entry to bone).
+  static std::vector<std::uint8_t> SkinnedQuad(const std::array<QyVector3, 4>& corners,
+                                               const QyVector3& normal, std::int32_t material,
+                                               const std::array<std::uint8_t, 4>& entries,
+                                               const std::vector<std::uint8_t>& palette);
 
  private:
   void Write(StoredBlockWriter& writer, std::uint32_t base, EntityResourceLayout& layout) const;
@@ -127,6 +135,10 @@ class EntityResourceBuilder {
   QyVector3 m_boxMax{1.0f, 1.0f, 1.0f};
   std::vector<EntityNodeSpec> m_nodes;
   std::vector<EntityResourceBuilder> m_chain;
+
+  // The quad's mesh (`Quad`), for the skinned form to add to.
+  static EntityResourceBuilder QuadMesh(const std::array<QyVector3, 4>& corners, const QyVector3& normal,
+                                        std::int32_t material);
 };
 
 /// The chunk header of an entity definition ("QEDH", 240 bytes) named

@@ -220,6 +220,8 @@ class RecordingInputController : public ZORInputControllerPC {
   RecordingInputController(std::int32_t mode, ApplicationLog* log)
       : ZORInputControllerPC(std::make_unique<RecordingMouseController>(mode, log)), m_log(log) {}
   ~RecordingInputController() override;
+  /// The key the test sets (`SetLastKey`), not the keyboard's.
+  std::int32_t GetLastKey() const override { return ZORInputController::GetLastKey(); }
   void SaveKeyMapping() override;
   void ApplySuppressUntilReleased() override;
 

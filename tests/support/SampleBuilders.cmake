@@ -10,9 +10,11 @@ foreach(_name
         HeadlessEngine InteractableModelBuilder LipSyncWriter MaterialHeaderBuilder MemoryFile
         MemoryLogic Mp3Maker NumberedTextWriter PackWriter PdaWorld ProjectTestWorld
         SampleInstallBuilder SampleInstallBuilderAmbient SampleInstallBuilderTitle
-        SampleInstallConversation SampleInstallDoor SampleInstallHero SampleInstallInventory SampleInstallPda SampleInstallPostEffect SampleInstallWiring ScreenFileWriter
-        ScriptAssembler ScriptFixture SetImageBuilder SetLoadingPlatform SetsLogic SetsWorld
-        SkeletonBuilder StoredBlockWriter WaveWriter)
+        SampleInstallCityMap SampleInstallConversation SampleInstallDoor SampleInstallHero
+        SampleInstallInventory SampleInstallOptions SampleInstallPda SampleInstallPostEffect
+        SampleInstallRowSteps SampleInstallSlice SampleInstallWiring ScreenFileWriter ScriptAssembler ScriptFixture
+        SetImageBuilder SetLoadingPlatform SetsLogic SetsWorld SkeletonBuilder StoredBlockWriter
+        WaveWriter)
   list(APPEND CALVORN_SAMPLE_BUILDER_SOURCES ${CMAKE_CURRENT_LIST_DIR}/${_name}.cpp)
 endforeach()
 add_library(calvorn_sample_builders STATIC ${CALVORN_SAMPLE_BUILDER_SOURCES})

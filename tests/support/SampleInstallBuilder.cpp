@@ -256,7 +256,9 @@ void SampleInstallBuilder::AddSectionLogic() {
                         "\tB:\tspeech_menu_event_flag = FALSE\r\n"
                         "\tI:\tdoor_armed = 0\r\n\tI:\tdoor_to_first = 0\r\n\tI:\tdoor_to_second = 0\r\n"
                         "\tI:\titem_declared = 0\r\n\tI:\titem_taken = 0\r\n\tI:\titem_examined = 0\r\n"
-                        "\tI:\titem_used = 0\r\n\tB:\tinventory_nico_lid = FALSE\r\n") +
+                        "\tI:\titem_used = 0\r\n\tB:\tinventory_nico_lid = FALSE\r\n"
+                        "\tI:\tcity_map_picked = 0\r\n\tI:\trow_step = 0\r\n\tI:\trows_done = 0\r\n"
+                        "\tI:\trow_result = 0\r\n") +
                   BlockText("inv_icon_text", "\tI:\tlid = 1\r\n"));
   AddDataFile(global + "global_event_script.txt", BlockText("event_manager", CodeBlockText(wait)));
   AddDataFile(global + "global_initialisation.txt", std::string());
@@ -496,7 +498,7 @@ void SampleInstallBuilder::AddSet() {
 
   DataPackageBuilder hero;
   DataPackageBuilder::Chunk heroEntity = DrawnEntityHeaderChunk(kPlayer);
-  heroEntity.resource = CardMesh(0);
+  heroEntity.resource = HeroMesh();
   hero.Add(PlainMaterial(kPlayer, kPlaced[0].colour));
   hero.Add(heroEntity);
   hero.Add(HeroFeetChunk(1));
@@ -806,6 +808,7 @@ void SampleInstallBuilder::AddFrontEndLayers(ScreenFileWriter& screen) const {
         std::pair{kPauseResume, 420}, std::pair{kPauseQuitToMain, 460}, std::pair{kPauseQuit, 500}}) {
     screen.OpenControl(button, "Button", 750, y, 200, 24).Values("Fonts", {kGuiFont}).Close();
   }
+  AddPauseExtrasButton(screen);
   screen.Close();
   // The extras page's level select: a list of the level file's levels.
   screen.OpenLayer(kExtrasLayer).Leaf("LayerVisible", "0");

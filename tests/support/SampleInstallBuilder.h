@@ -12,6 +12,7 @@
 
 #include "tests/support/DataPackageBuilder.h"
 #include "tests/support/HackingLayoutWriter.h"
+#include "tests/support/RowParams.h"
 #include "tests/support/SetImageBuilder.h"
 
 class ScreenFileWriter;
@@ -262,6 +263,18 @@ class SampleInstallBuilder {
   static constexpr const char* kOptionsApply = "FE_Options_Apply";
   static constexpr const char* kOptionsSubtitles = "FE_Options_Subtitles";
   static constexpr const char* kOptionsAmbx = "FE_Options_Ambx";
+  /// The options page's sliders (SampleInstallOptions.cpp), each a knob of
+  /// the panel image on a track `kOptionsSliderWidth` wide: the display
+  /// mode ("FE_Gfx"."NumModes" states, placed by "SetRes", a drag sends
+  /// "ChangeRes") and the language ("NumLanguages", "SendLanaguage",
+  /// "ChangeLanguage").
+  static constexpr const char* kOptionsModeSlider = "FE_Options_ModeSlider";
+  static constexpr const char* kOptionsLanguageSlider = "FE_Options_LanguageSlider";
+  static constexpr int kOptionsSliderWidth = 320;
+  /// The pause menu's "Extras" button, which shows the extras page; its
+  /// press plays the menus' sound `kPauseExtrasPressSound` (by name).
+  static constexpr const char* kPauseExtras = "FE_Pause_Extras";
+  static constexpr const char* kPauseExtrasPressSound = "menu_back:0";
   static constexpr const char* kPauseOptions = "FE_Pause_Options";
   /// The menus' sounds, in the sound callback's order: the workspace
   /// defines each on a short wave file and makes its runtime node
@@ -358,6 +371,31 @@ class SampleInstallBuilder {
   static constexpr std::int32_t kHotSpotActions[] = {2, 15, 1};
   static constexpr const char* kHotSpotActionVariable = "hot_spot_action";
   SampleInstallBuilder& AddHotSpot();
+  /// The hot spot (above) with a chapter whose event manager, once the
+  /// player acts on the crate, takes the interaction, makes the city map's
+  /// place `kCityMapKnownPlace` known, runs the map ("a_city_map_run") until
+  /// the player picks a place, and sets the global variable
+  /// `kCityMapPickedVariable` to 1 (SampleInstallCityMap.cpp).
+  static constexpr const char* kCityMapKnownPlace = "market";
+  static constexpr const char* kCityMapPickedVariable = "city_map_picked";
+  SampleInstallBuilder& OpenCityMapFromTheHotSpot();
+  /// A row the chapter's script calls (`CallRowsOnKeys`): its number and its
+  /// parameters, pushed as the script pushes them (texts, integers and
+  /// floats).
+  struct ScriptedRow {
+    std::int32_t row = 0;
+    RowParams params;
+  };
+  /// The chapter's event manager calls `rows` in turn, one each time the
+  /// player presses a key (or clicks; "a_wait_for_click_or_key"): the
+  /// step's number (from 1) goes into the global variable
+  /// `kRowStepVariable`; once its row is done, the row's result (the
+  /// process's function result) into `kRowResultVariable` and the step's
+  /// number into `kRowsDoneVariable` (SampleInstallRowSteps.cpp).
+  static constexpr const char* kRowStepVariable = "row_step";
+  static constexpr const char* kRowsDoneVariable = "rows_done";
+  static constexpr const char* kRowResultVariable = "row_result";
+  SampleInstallBuilder& CallRowsOnKeys(const std::vector<ScriptedRow>& rows);
   /// A second chapter of the section, `kFollowChapter`, on the same set
   /// and run list, whose event manager makes the camera follow the crate
   /// ("a_set_camera_target_object"), then waits; a new game starts the
@@ -522,7 +560,10 @@ class SampleInstallBuilder {
   /// time of the cycle. The floor is of ground material `kFloorMaterial`
   /// ("WOOD"), whose footstep sound, the audio definition
   /// `kHeroFootstepSound`, plays `kHeroFootstepFile` (`HeroFootstepSamples`).
-  /// Part of every sample.
+  /// The hero's card is skinned to that skeleton: its top on the hip (the
+  /// root), its bottom on the left upper leg, so the walk swings the card's
+  /// bottom and the stand keeps it where the mesh has it. Part of every
+  /// sample.
   static constexpr std::uint32_t kFloorMaterial = 3;
   static constexpr const char* kHeroStandStream = "hero_stand";
   static constexpr const char* kHeroFeet = "hero_feet";
@@ -533,6 +574,12 @@ class SampleInstallBuilder {
   /// The footstep file's samples: a tenth of a second of a 220 Hz tone at
   /// 22.05 kHz, mono, 16-bit.
   static std::vector<std::int16_t> HeroFootstepSamples();
+
+  /// The slice a newcomer plays without the game's files (what
+  /// tools/write-sample writes for ./dev run): the front end, the hot spot
+  /// with its conversation, and the music, with the hero's animations every
+  /// sample has.
+  SampleInstallBuilder& AddPlayableSlice();
 
   /// The name a data file is stored under in its pack.
   static std::string StoredName(const std::string& dataPath);
@@ -582,6 +629,11 @@ class SampleInstallBuilder {
   void AddFrontEndTitleAndOptions(ScreenFileWriter& screen) const;
   void AddFrontEndTitleEvents(ScreenFileWriter& screen) const;
   void AddFrontEndTitleImages();
+  // The options page's sliders and their event links, the pause menu's
+  // "Extras" button and its link.
+  static void AddOptionsSliders(ScreenFileWriter& screen);
+  static void AddPauseExtrasButton(ScreenFileWriter& screen);
+  static void AddOptionsSliderEvents(ScreenFileWriter& screen);
   // The PDA's layers in the screen file and its lists' event links.
   static void AddPdaLayers(ScreenFileWriter& screen);
   static void AddPdaEvents(ScreenFileWriter& screen);
@@ -609,6 +661,9 @@ class SampleInstallBuilder {
   static DataPackageBuilder::Chunk HeroFeetChunk(std::int32_t entity);
   // The second set of `AddDoor`: its image and its sector.
   void AddSecondSet();
+  // The hero's card, skinned: its top on the hip (the skeleton's root), its
+  // bottom on the left upper leg, which the walk swings.
+  static std::vector<std::uint8_t> HeroMesh();
 
   // The sector's project file: the package it names, then the effects' and
   // the ambient part's elements.

@@ -30,6 +30,7 @@ void SampleInstallBuilder::AddFrontEndTitleAndOptions(ScreenFileWriter& screen) 
   }
   screen.OpenControl(kOptionsAmbx, "Checkbox", 300, 380, 32, 16).Values("Data", {kGuiPanelImage});
   screen.Values("Fonts", {kGuiFont}).Close();
+  AddOptionsSliders(screen);
   screen.Close();
 }
 
@@ -46,6 +47,7 @@ void SampleInstallBuilder::AddFrontEndTitleEvents(ScreenFileWriter& screen) cons
   link(kOptionsAmbx, "LeftMouseBtn", "FE_Gfx", "ToggleAMBX");
   screen.Open("Event").Leaf("SignalOwner", "FE_Text").Leaf("SignalName", "SendTitleImage");
   screen.Leaf("SlotOwner", kTitleImageControl).Leaf("SlotName", "ChangeImage").Close();
+  AddOptionsSliderEvents(screen);
 }
 
 void SampleInstallBuilder::AddFrontEndTitleImages() {

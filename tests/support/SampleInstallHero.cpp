@@ -11,6 +11,7 @@
 #include "engine/scene/QyNavMeshMessageHandler.h"
 #include "tests/support/AnimStreamBuilder.h"
 #include "tests/support/DataPackageBuilder.h"
+#include "tests/support/EntityResourceBuilder.h"
 #include "tests/support/LittleEndianBytes.h"
 #include "tests/support/ProjectTestWorld.h"
 #include "tests/support/SampleInstallBuilder.h"
@@ -20,6 +21,9 @@ namespace {
 
 // The skeleton's channel the stand and the walk move: the left upper leg.
 constexpr std::uint16_t kLegChannel = 7;
+// Where the leg's top lies from the hip's origin (the skeleton's bind poses
+// put the hip at (0, 1, 0) and the leg's top at (-0.2, 0.9, 0)).
+constexpr float kLegFromHip[3] = {-0.2f, -0.1f, 0.0f};
 
 // A tag as the project files write a raw word: eight hexadecimal digits.
 std::string TagWord(std::uint32_t tag) {
@@ -40,8 +44,15 @@ DataPackageBuilder::Chunk LegStream(const std::string& name, float seconds, cons
     rotations.emplace_back(std::sin(turns[k] / 2.0f), 0.0f, 0.0f, std::cos(turns[k] / 2.0f));
     translations.push_back(0.0f);
   }
+  // The leg keeps its place below the hip (its translation from the hip
+  // in the skeleton's bind pose), turning about its top.
+  AnimStreamDesc stream = TransformStream(times, rotations, translations);
+  for (AnimTrackDesc& track : stream) {
+    if (track.component < 8) continue;
+    for (QyAnimKey& key : track.keys) key.m_fValue = kLegFromHip[track.component - 8];
+  }
   DataPackageBuilder::Chunk chunk = AnimHeaderChunk(name, 0.0f, seconds, seconds, 1.0f, {kLegChannel}, 0);
-  chunk.resource = AnimStreamBlock({TransformStream(times, rotations, translations)});
+  chunk.resource = AnimStreamBlock({stream});
   return chunk;
 }
 
@@ -61,6 +72,15 @@ DataPackageBuilder::Chunk SampleInstallBuilder::HeroFeetChunk(std::int32_t entit
   for (int i = 0; i < 4; ++i) PutF32(feet.fields, 92 - 88 + 4 * (5 * i), 1.0f);
   PutU32(feet.fields, 156 - 88, 0xFFFFFFFFu);
   return feet;
+}
+
+std::vector<std::uint8_t> SampleInstallBuilder::HeroMesh() {
+  const float w = kCardHalfWidth;
+  const float h = kCardHeight;
+  // Palette entry 0 is the hip, channel 0; entry 1 the leg.
+  return EntityResourceBuilder::SkinnedQuad(
+      {QyVector3(-w, 0.0f, 0.0f), QyVector3(-w, h, 0.0f), QyVector3(w, h, 0.0f), QyVector3(w, 0.0f, 0.0f)},
+      QyVector3(0.0f, 0.0f, -1.0f), 0, {1, 0, 0, 1}, {0, static_cast<std::uint8_t>(kLegChannel)});
 }
 
 std::vector<std::int16_t> SampleInstallBuilder::HeroFootstepSamples() {

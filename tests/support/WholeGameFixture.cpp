@@ -7,12 +7,15 @@
 #include "game/app/ZORApplicationPC.h"
 #include "game/app/ZORRegistrySettings.h"
 #include "gui/Gui.h"
+#include "gui/HorizSlider.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "platform/shared/LogDebugOutput.h"
 #include "tests/support/GlTestDevice.h"
 #include "tests/support/SettingsTextWriter.h"
 #include "tests/support/ThrowingFatalReporter.h"
 #include "tests/support/WholeGamePlayer.h"
+#include "xq/logic/XQLogicObject.h"
+#include "xq/logic/XQStateVariables.h"
 
 std::string WholeGameStartAtTheSet(bool withSound) {
   return "-startat=" + SampleInstallBuilder::StartAt() + (withSound ? "" : " -audio=off") + " -window";
@@ -99,6 +102,42 @@ void WholeGameTest::SaveFromThePauseMenu() {
 
 void WholeGameTest::LoadFromThePauseMenu() {
   WholeGamePlayer(*run).LoadFromThePauseMenu();
+}
+
+std::string WholeGameTest::StartWithRows(const std::vector<SampleInstallBuilder::ScriptedRow>& rows,
+                                         int count) {
+  sample.CallRowsOnKeys(rows);
+  return StartAndRun(count);
+}
+
+std::int32_t WholeGameTest::Global(const char* name) {
+  return XQLogicObject::GetStateVars()->GetInteger("global", name);
+}
+
+int WholeGameTest::NextRow() {
+  const std::int32_t step = Global(SampleInstallBuilder::kRowStepVariable);
+  const std::int32_t before = RowsDone();
+  run->SetKey(kStepKey, true);
+  for (int pass = 0; pass < 10 && Global(SampleInstallBuilder::kRowStepVariable) == step; ++pass)
+    EXPECT_TRUE(run->Frames(1));
+  run->SetKey(kStepKey, false);
+  EXPECT_TRUE(run->Frames(1));
+  return RowsDone() > before ? 1 : 0;
+}
+
+void WholeGameTest::DragSlider(const char* name, std::int32_t state) {
+  auto* slider = dynamic_cast<Gui::HorizSlider*>(TheGui().FindControl(name));
+  ASSERT_NE(slider, nullptr) << name;
+  const float half = static_cast<float>(slider->GetKnob().GetWidth()) / 2.0f;
+  const float y = slider->GetSize().y / 2.0f;
+  ASSERT_TRUE(run->MoveMouseOntoControl(*slider, slider->GetKnobOffset() + half, y)) << name;
+  run->SetMouseButton(0, true);
+  ASSERT_TRUE(run->Frames(1));
+  ASSERT_TRUE(run->MoveMouseOntoControl(*slider, static_cast<float>(state) * slider->GetStep() + half, y));
+  ASSERT_TRUE(run->Frames(1));
+  run->SetMouseButton(0, false);
+  ASSERT_TRUE(run->Frames(1));
+  ASSERT_EQ(slider->GetState(), state) << name;
 }
 
 void WholeGameGlTest::SetUp() {

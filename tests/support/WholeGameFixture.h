@@ -11,7 +11,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "platform/HidUsages.h"
 #include "platform/Platform.h"
 #include "platform/Rect.h"
 #include "tests/support/ClockedPlatform.h"
@@ -77,6 +79,10 @@ class WholeGameTest : public ::testing::Test {
   /// The player loads the latest save from the pause menu: in play again on
   /// return.
   void LoadFromThePauseMenu();
+  /// The player drags the knob of the menus' slider `name` from where it
+  /// stands to state `state`: pressed on the knob's middle, moved along the
+  /// track a step for each state, let go.
+  void DragSlider(const char* name, std::int32_t state);
   /// Where the set's camera shows the crate's card (its middle), a place
   /// beside it off the floor, and the floor near (3.1, 0, 5), in pixels of
   /// the window's client area.
@@ -92,6 +98,21 @@ class WholeGameTest : public ::testing::Test {
   /// With the action menu open, the player clicks its row `index` where
   /// the menu draws its icon.
   void ClickActionMenuRow(std::uint32_t index);
+  /// With the sample's `CallRowsOnKeys`: the key the player presses to move
+  /// the chapter's script on; starts at the sample's set with the script
+  /// calling `rows` and runs `count` frames (the text of any fatal report).
+  static constexpr platform::Scancode kStepKey = platform::hid::kK;
+  std::string StartWithRows(const std::vector<SampleInstallBuilder::ScriptedRow>& rows, int count);
+  /// A global integer variable of the game's scripts.
+  static std::int32_t Global(const char* name);
+  /// The steps the script has done, and the result of the last row done.
+  static std::int32_t RowsDone() { return Global(SampleInstallBuilder::kRowsDoneVariable); }
+  static std::int32_t RowResult() { return Global(SampleInstallBuilder::kRowResultVariable); }
+  /// The player holds the key down until the chapter's script has taken it
+  /// (a logic step may pass a frame by), then lets it go for a frame: the
+  /// script calls its next row. 1 when the row was done, 0 while the script
+  /// waits in it (or did not take the key).
+  int NextRow();
   bool IsStarted() const { return run && run->IsStarted(); }
   ZORApplicationPC& Game() { return run->Game(); }
   Gui::Gui& TheGui();

@@ -23,8 +23,6 @@
 #include "game/app/QySgJovMain.h"
 #include "game/app/ZORApplicationPC.h"
 #include "game/app/ZORGameBootstrap.h"
-#include "game/logic/ZORLogic.h"
-#include "game/logic/ZORLogicCore.h"
 #include "gui/Control.h"
 #include "gui/CoordSystem.h"
 #include "gui/Gui.h"
@@ -32,9 +30,7 @@
 #include "platform/headless/HeadlessInputDevices.h"
 #include "platform/headless/NullSoundOutput.h"
 #include "platform/headless/ScriptedUser.h"
-#include "tests/support/SampleInstallBuilder.h"
 #include "xq/application/XQFrameworkBootstrap.h"
-#include "xq/logic/XQLogicObject.h"
 
 namespace {
 
@@ -447,26 +443,4 @@ bool WholeGameRun::SwitchAwayAndBack(int passes) {
 
 ZORApplicationPC& WholeGameRun::Game() {
   return *static_cast<QySgJovMain*>(QyJovApp::GetSceneRoot())->GetApplication();
-}
-
-WholeGameRun::RowCall WholeGameRun::CallPlayerRow(std::int32_t row, const std::vector<RowParam>& params) {
-  XQLogicCore& core = *Game().GetLogic()->GetZORCore();
-  const std::int32_t id = core.FindLogicObjectIdByName(SampleInstallBuilder::kPlayer);
-  if (id < 0) return {};
-  XQLogicObject& lob = *core.GetLogicObjectById(static_cast<std::uint32_t>(id));
-  XQProcess& process = *lob.GetOwnerProcess();
-  const std::int32_t pending = process.GetPendingFunction();
-  const std::int32_t count = process.GetNumParams();
-  const std::int32_t result = process.GetFunctionResult();
-  const std::uint32_t top = process.GetTopOfExprStack();
-  for (const auto& [cell, type] : params) process.PushValue(cell, type);
-  process.SetPendingFunction(0x4000 + row, static_cast<std::int32_t>(params.size()), false);
-  process.SetFunctionResult(-1);
-  RowCall call;
-  call.answer = lob.CallScriptFunction();
-  call.result = process.GetFunctionResult();
-  while (process.GetTopOfExprStack() > top) process.PopValue();
-  process.SetPendingFunction(pending, count, false);
-  process.SetFunctionResult(result);
-  return call;
 }

@@ -6,15 +6,12 @@
 #include <exception>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "engine/core/QyApp.h"
 #include "platform/HidUsages.h"
 #include "platform/shared/SoundMixer.h"
-#include "tests/support/RowParams.h"
 #include "tests/support/TestPlatform.h"
-#include "xq/logic/XQProcess.h"
 
 class QyJovApp;
 namespace platform {
@@ -145,20 +142,6 @@ class WholeGameRun : private QyAppPassHook {
   bool IsRunning() const { return m_started && !m_finished; }
   /// The game's application (after a start).
   ZORApplicationPC& Game();
-
-  /// A row's parameter: its cell and type.
-  using RowParam = ::RowParam;
-  /// What a row called by `CallPlayerRow` gave: the call's answer (1 done,
-  /// 0 pending) and the result it left for the script.
-  struct RowCall {
-    int answer = 0;
-    std::int32_t result = -1;
-  };
-  /// Row `row` called by the player's logic object in the middle of its
-  /// script, as the interpreter calls it: the parameters on top of the
-  /// process's stack, the result cleared to -1; then the parameters taken
-  /// off again and the script's own wait and result put back.
-  RowCall CallPlayerRow(std::int32_t row, const std::vector<RowParam>& params = {});
 
  private:
   class Fiber;

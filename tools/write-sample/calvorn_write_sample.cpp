@@ -1,6 +1,7 @@
-// Writes the sample installation that the whole-game tests play (its packs,
-// with the front end's menus) into a folder, for a run of the program
-// without the game's own files.
+// Writes the sample installation that the whole-game tests play (its packs:
+// the front end's menus, the hot spot and its conversation, the music and
+// the hero's animations) into a folder, for a run of the program without
+// the game's own files.
 //
 //   calvorn_write_sample FOLDER
 //
@@ -24,7 +25,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s: cannot make the folder %s: %s\n", argv[0], argv[1], error.message().c_str());
     return 1;
   }
-  if (SampleInstallBuilder().AddFrontEnd().WriteTo(argv[1]) <= 0) {
+  if (SampleInstallBuilder().AddPlayableSlice().WriteTo(argv[1]) <= 0) {
     std::fprintf(stderr, "%s: the sample could not be written into %s\n", argv[0], argv[1]);
     return 1;
   }

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "engine/core/QyApp.h"
+#include "engine/core/QyDefNode.h"
 #include "engine/core/QyPackFileManager.h"
+#include "engine/core/QyProjectManager.h"
 #include "engine/scene/QyDefAnimatorNode.h"
 #include "tests/support/FakeAnimation.h"
 #include "tests/support/HeadlessEngine.h"
@@ -400,6 +402,43 @@ TEST_F(XQAnimationManagerTaggedTest, RestoringManyEntriesOfOneFileRegistersItsTa
   EXPECT_EQ(Manager().GetNumberOfOnDemandAnimations(), 2u);
   EXPECT_EQ(loaded.GetEntry(199)->m_animation, wave);
   EXPECT_EQ(wave->GetHolds(), 400);
+}
+
+TEST_F(XQAnimationManagerTaggedTest, AnEventsProjectLeavesItsManagersListWithTheLastAnimationLoadedFromIt) {
+  // Each load of the file reads its events project again: a project left on
+  // the project manager's list stayed alive after its animations went, one
+  // more with each load.
+  TaggedAnimationBuilder().Add({"wave"}).Add({"bow"}).Install("Data\\Events\\cut01data");
+  const std::string project =
+      ProjectDocument(ProjectElement("DeQFIM:QMDF", TextElement("Name", "Data\\Events\\cut01data")));
+  QyPackFileManager::Get().AddPack(
+      QyString("events"), new MemoryFile(PackWriter().Add("C:\\Prep\\Data\\cut01.Qvp", project).Build()));
+  m_platform.AddSizedFile(kFile, 100);
+  QyProjectManager* projects = QyProjectManager::Find();
+  ASSERT_NE(projects, nullptr);
+  const auto listed = [&] {
+    int count = 0;
+    for (QyDefNode* node = projects->GetFirstDefNode(); node; node = node->GetNextNode()) ++count;
+    return count;
+  };
+  const int before = listed();
+  for (int load = 0; load < 3; ++load) {
+    Manager().LoadTaggedAnimations(kFile, &OnTag, nullptr);
+    auto* wave = static_cast<XQAnimationQy*>(Manager().FindAnimation("Data\\cut01.QPC$wave"));
+    ASSERT_NE(wave, nullptr);
+    const QyNodePtr held(wave->GetProject());
+    ASSERT_NE(held.Get(), nullptr);
+    EXPECT_EQ(listed(), before + 1) << load;
+    // The first animation to go leaves the project to the other.
+    Manager().RemoveAnimation("Data\\cut01.QPC$wave");
+    auto* bow = static_cast<XQAnimationQy*>(Manager().FindAnimation("Data\\cut01.QPC$bow"));
+    ASSERT_NE(bow, nullptr);
+    EXPECT_EQ(bow->GetProject(), held.Get());
+    Manager().RemoveAnimation("Data\\cut01.QPC$bow");
+    EXPECT_EQ(Manager().GetNumberOfOnDemandAnimations(), 0u);
+    EXPECT_EQ(listed(), before) << load;
+    EXPECT_EQ(held->GetRefCount(), 1) << "ours alone";
+  }
 }
 
 }  // namespace

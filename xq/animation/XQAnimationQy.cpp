@@ -24,7 +24,14 @@ XQAnimationQy::XQAnimationQy(const char* name, QyNodePtr file, QyNodePtr project
       m_project(std::move(project)),
       m_streamDefinition(std::move(streamDefinition)) {}
 
-XQAnimationQy::~XQAnimationQy() = default;
+XQAnimationQy::~XQAnimationQy() {
+  // The events project leaves the project manager's list, which holds a
+  // reference of its own: a project loaded again with each load of the
+  // animation would otherwise stay for good. Animations made from one
+  // tagged load share it: it leaves the list with the first of them and
+  // lives on until the last lets it go.
+  if (QyNodeBase* project = m_project.Get()) project->Detach();
+}
 
 XQAnimationQy::EngineFile XQAnimationQy::LoadEngineFile(const char* name) {
   EngineFile result;

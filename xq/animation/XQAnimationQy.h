@@ -27,7 +27,8 @@ class XQAnimationQy : public XQAnimation {
 
   /// An animation over what is given (each may be null).
   XQAnimationQy(const char* name, QyNodePtr file, QyNodePtr project, QyNodePtr streamDefinition);
-  /// Releases the file, the project and the stream definition.
+  /// Takes the project off the project manager's list and releases the
+  /// file, the project and the stream definition.
   ~XQAnimationQy() override;
 
   /// Loads the engine animation of the file `name`: its engine file, and the
