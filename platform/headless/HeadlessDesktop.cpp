@@ -1,6 +1,5 @@
 #include "platform/headless/HeadlessDesktop.h"
 
-#include "platform/HidUsages.h"
 #include "platform/shared/ManagedWindow.h"
 #include "platform/shared/MessageSystem.h"
 
@@ -33,27 +32,13 @@ std::unique_ptr<NativeWindow> HeadlessDesktop::CreateNativeWindow(uint64_t seria
 }
 
 void HeadlessDesktop::CollectEvents(std::vector<NativeEvent>& events) {
-  events.insert(events.end(), events_.begin(), events_.end());
-  events_.clear();
+  events_.TakeAll(events);
 }
 
 bool HeadlessDesktop::WaitForEvents(uint32_t timeoutMs) {
-  if (!events_.empty()) return true;
+  if (!events_.IsEmpty()) return true;
   clock_.Sleep(timeoutMs);
   return false;
-}
-
-void HeadlessDesktop::PushKey(Scancode scancode, bool down) {
-  NativeEvent event;
-  event.kind = down ? NativeEvent::Kind::KeyDown : NativeEvent::Kind::KeyUp;
-  event.scancode = scancode;
-  if (scancode < keysDown_.size()) {
-    event.repeat = down && keysDown_[scancode];
-    keysDown_[scancode] = down;
-  }
-  event.altDown = keysDown_[hid::kLeftAlt] || keysDown_[hid::kRightAlt];
-  event.ctrlDown = keysDown_[hid::kLeftCtrl] || keysDown_[hid::kRightCtrl];
-  events_.push_back(event);
 }
 
 void HeadlessDesktop::RecordFill(uint64_t serial, const Rect& rect, StockBrush brush) {

@@ -2,12 +2,12 @@
 // The headless desktop: windows that exist only in memory, and desktop events
 // that a test scripts.
 
-#include <bitset>
 #include <vector>
 
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/headless/ManualClock.h"
 #include "platform/shared/NativeBackend.h"
+#include "platform/shared/ScriptedEvents.h"
 
 namespace platform {
 
@@ -32,9 +32,9 @@ class HeadlessDesktop final : public NativeBackend {
   uint32_t TickCountMs() const override { return clock_.TickCountMs(); }
 
   /// Queues a desktop event.
-  void Push(const NativeEvent& event) { events_.push_back(event); }
+  void Push(const NativeEvent& event) { events_.Push(event); }
   /// Queues a key change, with the modifier state the keys pressed so far give.
-  void PushKey(Scancode scancode, bool down);
+  void PushKey(Scancode scancode, bool down) { events_.PushKey(scancode, down); }
 
   void RecordFill(uint64_t serial, const Rect& rect, StockBrush brush);
   const std::vector<RecordedFill>& fills() const { return fills_; }
@@ -47,10 +47,9 @@ class HeadlessDesktop final : public NativeBackend {
   HeadlessOptions options_;
   ManualClock& clock_;
   MessageSystem* system_ = nullptr;
-  std::vector<NativeEvent> events_;
+  ScriptedEvents events_;
   std::vector<RecordedFill> fills_;
   bool keepFills_ = true;
-  std::bitset<512> keysDown_;
   bool creationFails_ = false;
 };
 

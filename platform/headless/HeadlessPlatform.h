@@ -12,9 +12,9 @@
 
 #include "platform/KeyCodeTable.h"
 #include "platform/Platform.h"
-#include "platform/ScriptedKeys.h"
 #include "platform/headless/HeadlessSettingsStore.h"
 #include "platform/headless/ManualClock.h"
+#include "platform/headless/ScriptedUser.h"
 
 namespace platform {
 
@@ -65,7 +65,7 @@ class HeadlessGpuDevice;
 /// The headless platform. Scripted events wait until the next
 /// MessageQueue::Peek (or WaitForInput) takes them in, as desktop events do;
 /// they turn into messages exactly as the SDL backend's do. Main thread only.
-class HeadlessPlatform final : public Platform, public ScriptedKeys {
+class HeadlessPlatform final : public Platform, public ScriptedUser {
  public:
   explicit HeadlessPlatform(HeadlessOptions options = {});
   ~HeadlessPlatform() override;
@@ -98,7 +98,7 @@ class HeadlessPlatform final : public Platform, public ScriptedKeys {
   HeadlessAmbientRuntime& scriptedAmbientRuntime();
 
   /// The scripted keyboard, mouse and game controllers.
-  HeadlessInputDevices& scriptedInput();
+  HeadlessInputDevices& scriptedInput() override;
   /// The recording drawing device.
   HeadlessGpuDevice& recordingGpu();
 
@@ -117,9 +117,9 @@ class HeadlessPlatform final : public Platform, public ScriptedKeys {
   /// The user restores the window from minimised.
   void RestoreByUser(Window& window);
   /// The user switches to another program (the window loses the focus).
-  void SwitchAway();
+  void SwitchAway() override;
   /// The user switches back to `window`.
-  void SwitchTo(Window& window);
+  void SwitchTo(Window& window) override;
   /// The user drags an edge (WMSZ_*) so that the window would become
   /// `proposed` (screen coordinates, frame included); the window takes the
   /// rectangle the WM_SIZING handler leaves.
@@ -127,7 +127,7 @@ class HeadlessPlatform final : public Platform, public ScriptedKeys {
   /// The user moves the window so that its frame's top-left is `topLeft`.
   void MoveByUser(Window& window, Point topLeft);
   /// The mouse moves over the client area.
-  void MoveMouse(Window& window, Point client);
+  void MoveMouse(Window& window, Point client) override;
   /// Part of the window was uncovered and needs painting.
   void Expose(Window& window);
 

@@ -7,6 +7,7 @@
 #include "platform/sdl/SdlKeys.h"
 #include "platform/shared/ManagedWindow.h"
 #include "platform/shared/MessageSystem.h"
+#include "platform/shared/ScriptedEvents.h"
 #include "platform/shared/Windows1252.h"
 
 namespace platform {
@@ -128,6 +129,12 @@ uint64_t SdlDesktop::SerialOf(uint32_t sdlWindowId) const {
 }
 
 void SdlDesktop::CollectEvents(std::vector<NativeEvent>& events) {
+  if (scripted_) {
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    scripted_->TakeAll(events);
+    return;
+  }
   SDL_Event event;
   while (SDL_PollEvent(&event) == 1) Translate(event, events);
 }
@@ -207,6 +214,8 @@ void SdlDesktop::Translate(const SDL_Event& sdl, std::vector<NativeEvent>& event
 }
 
 bool SdlDesktop::WaitForEvents(uint32_t timeoutMs) {
+  // Nothing a test scripts arrives while the program waits.
+  if (scripted_) return !scripted_->IsEmpty();
   return SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<uint32_t>(timeoutMs, 0x7FFFFFFF))) == 1;
 }
 

@@ -13,6 +13,7 @@
 namespace platform {
 
 class MessageSystem;
+class ScriptedEvents;
 
 /// An SDL window that can be made again with an OpenGL surface.
 class SdlGlCapable {
@@ -31,6 +32,10 @@ class SdlDesktop final : public NativeBackend {
 
   /// The message system over this desktop (for the frame insets).
   void SetMessageSystem(MessageSystem* system) { system_ = system; }
+  /// With `events`, the desktop's user is a test: its events are the ones
+  /// queued there, and whatever SDL reports (a real user's keys, mouse and
+  /// focus, the window manager's moves) is dropped. Null gives SDL's back.
+  void SetScriptedEvents(ScriptedEvents* events) { scripted_ = events; }
 
   std::unique_ptr<NativeWindow> CreateNativeWindow(uint64_t serial, const Rect& screenClient, uint32_t style,
                                                    const std::string& title) override;
@@ -58,6 +63,7 @@ class SdlDesktop final : public NativeBackend {
 
   const Clock& clock_;
   MessageSystem* system_ = nullptr;
+  ScriptedEvents* scripted_ = nullptr;
   std::map<uint64_t, SDL_Window*> windows_;
   std::map<uint64_t, SdlGlCapable*> glCapable_;
 };

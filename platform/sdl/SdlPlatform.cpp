@@ -6,6 +6,8 @@
 #include <cstdio>
 
 #include "platform/gl/GlGpuDevice.h"
+#include "platform/headless/HeadlessInputDevices.h"
+#include "platform/headless/ScriptedUser.h"
 #include "platform/posix/FileInstanceLocks.h"
 #include "platform/posix/FileSettingsStore.h"
 #include "platform/posix/SteadyClock.h"
@@ -16,6 +18,7 @@
 #include "platform/shared/LogDebugOutput.h"
 #include "platform/shared/ManagedWindow.h"
 #include "platform/shared/MessageSystem.h"
+#include "platform/shared/ScriptedEvents.h"
 
 namespace platform {
 
@@ -25,17 +28,75 @@ std::atomic<bool> g_sdlPlatformExists{false};
 
 }  // namespace
 
+// The test that uses the desktop: its keys, mouse and focus changes become
+// the desktop's events and the scripted devices' state.
+class SdlScriptedUser final : public ScriptedUser {
+ public:
+  explicit SdlScriptedUser(MessageSystem& system) : system_(system), input_(system) {}
+
+  ScriptedEvents& events() { return events_; }
+
+  HeadlessInputDevices& scriptedInput() override { return input_; }
+  void PressKey(Scancode scancode) override { events_.PushKey(scancode, true); }
+  void ReleaseKey(Scancode scancode) override { events_.PushKey(scancode, false); }
+  void TapKey(Scancode scancode) override {
+    PressKey(scancode);
+    ReleaseKey(scancode);
+  }
+  void MoveMouse(Window& window, Point client) override {
+    NativeEvent event;
+    event.kind = NativeEvent::Kind::MouseMoved;
+    event.window = SerialOf(window);
+    event.position = client;
+    events_.Push(event);
+  }
+  void SwitchAway() override {
+    NativeEvent event;
+    event.kind = NativeEvent::Kind::FocusLost;
+    events_.Push(event);
+  }
+  void SwitchTo(Window& window) override {
+    NativeEvent event;
+    event.kind = NativeEvent::Kind::FocusGained;
+    event.window = SerialOf(window);
+    events_.Push(event);
+  }
+
+ private:
+  // 0 for a window of another platform: its event is dropped.
+  uint64_t SerialOf(const Window& window) const {
+    for (const ManagedWindow* each : system_.Windows()) {
+      if (each == &window) return each->Serial();
+    }
+    return 0;
+  }
+
+  MessageSystem& system_;
+  ScriptedEvents events_;
+  HeadlessInputDevices input_;
+};
+
 /// Everything the SDL platform holds, in construction order.
 class SdlBackend {
  public:
-  SdlBackend()
+  explicit SdlBackend(SdlUser who)
       : desktop(clock),
         system(desktop, cursor),
         boxes(desktop, system),
-        input(system, desktop),
+        personInput(who == SdlUser::Person ? std::make_unique<SdlInputDevices>(system, desktop) : nullptr),
+        user(who == SdlUser::Scripted ? std::make_unique<SdlScriptedUser>(system) : nullptr),
         glDisplay(desktop, system),
         gpu(glDisplay) {
     desktop.SetMessageSystem(&system);
+    if (user) desktop.SetScriptedEvents(&user->events());
+  }
+  ~SdlBackend() { desktop.SetScriptedEvents(nullptr); }
+  SdlBackend(const SdlBackend&) = delete;
+  SdlBackend& operator=(const SdlBackend&) = delete;
+
+  InputDevices& input() {
+    if (user) return user->scriptedInput();
+    return *personInput;
   }
 
   SteadyClock clock;
@@ -48,12 +109,14 @@ class SdlBackend {
   SdlDesktop desktop;
   MessageSystem system;
   SdlMessageBoxes boxes;
-  SdlInputDevices input;
+  // The input devices: SDL's for a person, the scripted ones for a test.
+  std::unique_ptr<SdlInputDevices> personInput;
+  std::unique_ptr<SdlScriptedUser> user;
   SdlGlDisplay glDisplay;
   GlGpuDevice gpu;
 };
 
-std::unique_ptr<SdlPlatform> SdlPlatform::Create(const std::string& logFile) {
+std::unique_ptr<SdlPlatform> SdlPlatform::Create(const std::string& logFile, SdlUser user) {
   if (g_sdlPlatformExists.exchange(true)) return nullptr;
   // The program decides what Ctrl+C and closing the last window mean.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -66,12 +129,12 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const std::string& logFile) {
     g_sdlPlatformExists = false;
     return nullptr;
   }
-  std::unique_ptr<SdlPlatform> platform(new SdlPlatform());
+  std::unique_ptr<SdlPlatform> platform(new SdlPlatform(user));
   if (!logFile.empty()) platform->backend_->debug.OpenLog(logFile);
   return platform;
 }
 
-SdlPlatform::SdlPlatform() : backend_(std::make_unique<SdlBackend>()) {}
+SdlPlatform::SdlPlatform(SdlUser user) : backend_(std::make_unique<SdlBackend>(user)) {}
 
 SdlPlatform::~SdlPlatform() {
   backend_.reset();  // the windows go before the video subsystem
@@ -111,7 +174,13 @@ InstanceLocks& SdlPlatform::instanceLocks() {
   return backend_->locks;
 }
 InputDevices& SdlPlatform::input() {
-  return backend_->input;
+  return backend_->input();
+}
+ScriptedKeys* SdlPlatform::scriptedKeys() {
+  return backend_->user.get();
+}
+ScriptedUser* SdlPlatform::scriptedUser() {
+  return backend_->user.get();
 }
 GpuDevice& SdlPlatform::gpu() {
   return backend_->gpu;

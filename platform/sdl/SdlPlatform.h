@@ -12,6 +12,18 @@
 namespace platform {
 
 class SdlBackend;
+class ScriptedUser;
+
+/// Who uses the SDL platform's desktop.
+enum class SdlUser {
+  /// A person: keys, the mouse and the focus come from SDL's events.
+  Person,
+  /// A test: the windows and the drawing are SDL's, but the keyboard, the
+  /// mouse and the desktop's events are the ones the test scripts (as on
+  /// the headless platform) and SDL's own events are dropped, so that what
+  /// a run sees does not depend on the display it runs on.
+  Scripted,
+};
 
 /// The SDL platform. Only one may exist at a time (SDL's state is global).
 /// Main thread only.
@@ -21,7 +33,7 @@ class SdlPlatform final : public Platform {
   /// `logFile`, when not empty, receives the debug output (started afresh),
   /// which then reaches the terminal only once the program asks for that;
   /// without it (or when it cannot be made) the debug output goes to stderr.
-  static std::unique_ptr<SdlPlatform> Create(const std::string& logFile = {});
+  static std::unique_ptr<SdlPlatform> Create(const std::string& logFile = {}, SdlUser user = SdlUser::Person);
   ~SdlPlatform() override;
   SdlPlatform(const SdlPlatform&) = delete;
   SdlPlatform& operator=(const SdlPlatform&) = delete;
@@ -38,12 +50,16 @@ class SdlPlatform final : public Platform {
   InstanceLocks& instanceLocks() override;
   InputDevices& input() override;
   GpuDevice& gpu() override;
+  /// The keys a test plays where it is the user; else null.
+  ScriptedKeys* scriptedKeys() override;
+  /// What the test does as the user, where it is the user; else null.
+  ScriptedUser* scriptedUser();
 
   /// The SDL window id of one of this platform's windows; 0 when it has none.
   uint32_t SdlWindowId(const Window& window) const;
 
  private:
-  SdlPlatform();
+  explicit SdlPlatform(SdlUser user);
   std::unique_ptr<SdlBackend> backend_;
 };
 

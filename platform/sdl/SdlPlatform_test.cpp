@@ -5,8 +5,11 @@
 
 #include <cstdlib>
 
+#include "platform/HidUsages.h"
 #include "platform/Messages.h"
 #include "platform/VirtualKeys.h"
+#include "platform/headless/HeadlessInputDevices.h"
+#include "platform/headless/ScriptedUser.h"
 #include "tests/support/PlatformMessageRecorder.h"
 
 using namespace platform;
@@ -215,6 +218,65 @@ TEST_F(SdlPlatformTest, OffersNoScriptedKeys) {
   // On a desktop the keys come from the user alone.
   Platform& platform = *platform_;
   EXPECT_EQ(platform.scriptedKeys(), nullptr);
+}
+
+TEST_F(SdlPlatformTest, AScriptedUsersKeysMouseAndFocusAreTheOnlyInputOfItsWindows) {
+  window_.reset();
+  platform_.reset();
+  platform_ = SdlPlatform::Create({}, SdlUser::Scripted);
+  ASSERT_NE(platform_, nullptr) << SDL_GetError();
+  ScriptedUser* user = platform_->scriptedUser();
+  ASSERT_NE(user, nullptr);
+  EXPECT_EQ(platform_->scriptedKeys(), user);
+  ASSERT_TRUE(platform_->windows().RegisterClass(recorder_.MakeClass("SdlTest")));
+  window_ = platform_->windows().CreateWindow(
+      WindowCreateParams{"SdlTest", "Scripted", WS_OVERLAPPEDWINDOW, kWindowRect});
+  ASSERT_NE(window_, nullptr) << SDL_GetError();
+  window_->Show(ShowCommand::Show);
+  Pump();
+  windowId_ = platform_->SdlWindowId(*window_);
+  ASSERT_NE(windowId_, 0u);
+  std::unique_ptr<KeyboardDevice> keyboard = platform_->input().OpenKeyboard(window_.get());
+  ASSERT_NE(keyboard, nullptr);
+  ASSERT_EQ(keyboard->Acquire(), InputResult::Ok);
+  recorder_.Clear();
+
+  // What SDL reports (a person at the display, the window manager) is
+  // dropped; the test's key arrives as a message and as keyboard state.
+  PushKey(true, SDL_SCANCODE_B);
+  PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+  user->scriptedInput().SetKey(hid::kA, true);
+  user->PressKey(hid::kA);
+  EXPECT_TRUE(platform_->queue().WaitForInput(0));
+  Pump();
+  const auto keys = recorder_.Only(WM_KEYDOWN);
+  ASSERT_EQ(keys.size(), 1u);
+  EXPECT_EQ(keys[0].wParam, static_cast<uintptr_t>('A'));
+  EXPECT_TRUE(window_->HasFocus());
+  KeyboardState state;
+  ASSERT_EQ(keyboard->GetState(state), InputResult::Ok);
+  EXPECT_EQ(state.keys[hid::kA], 0x80);
+  EXPECT_EQ(state.keys[hid::kB], 0);
+  EXPECT_FALSE(platform_->queue().WaitForInput(5));  // nothing scripted waits
+
+  // The mouse over the client area, then a switch to another program and
+  // back: the window's messages, and the focus that the devices follow.
+  recorder_.Clear();
+  user->MoveMouse(*window_, Point{10, 20});
+  Pump();
+  const auto moves = recorder_.Only(WM_SETCURSOR);
+  ASSERT_EQ(moves.size(), 1u);
+  EXPECT_EQ(LowWord(moves[0].lParam), HTCLIENT);
+  EXPECT_EQ(HighWord(moves[0].lParam), WM_MOUSEMOVE);
+  user->SwitchAway();
+  Pump();
+  EXPECT_FALSE(window_->HasFocus());
+  EXPECT_EQ(keyboard->GetState(state), InputResult::InputLost);
+  EXPECT_EQ(keyboard->Acquire(), InputResult::NotAcquired);
+  user->SwitchTo(*window_);
+  Pump();
+  EXPECT_TRUE(window_->HasFocus());
+  EXPECT_EQ(keyboard->Acquire(), InputResult::Ok);
 }
 
 TEST_F(SdlPlatformTest, CursorClipboardAndWaiting) {

@@ -6,14 +6,14 @@
 
 #include "game/app/ZORApplicationPC.h"
 #include "game/app/ZORRegistrySettings.h"
-#include "game/frontend/ZORFrontEndManager.h"
-#include "game/frontend/ZORSaveLoadList.h"
-#include "game/interface/ZORInteractionMenu.h"
 #include "gui/Gui.h"
 #include "gui/HorizSlider.h"
+#include "platform/sdl/SdlPlatform.h"
+#include "platform/shared/LogDebugOutput.h"
 #include "tests/support/GlTestDevice.h"
 #include "tests/support/SettingsTextWriter.h"
 #include "tests/support/ThrowingFatalReporter.h"
+#include "tests/support/WholeGamePlayer.h"
 #include "xq/logic/XQLogicObject.h"
 #include "xq/logic/XQStateVariables.h"
 
@@ -73,75 +73,35 @@ void WholeGameTest::StartInPlay(int count) {
 }
 
 int WholeGameTest::FramesUntil(const std::function<bool()>& done, int limit) {
-  int count = 0;
-  while (count < limit && !done()) {
-    if (!run->Frames(1)) break;
-    ++count;
-  }
-  return count;
+  return WholeGamePlayer(*run).FramesUntil(done, limit);
 }
 
 void WholeGameTest::MouseToPixel(platform::Point at) {
-  run->MoveMouseToPixel(at.x, at.y);
-  ASSERT_TRUE(run->Frames(1));
+  WholeGamePlayer(*run).MouseToPixel(at);
 }
 
 void WholeGameTest::RightClickTheHotSpot() {
-  FramesUntil([&] { return Game().GetInputLockCountdown() == 0.0f; }, 120);
-  ASSERT_EQ(Game().GetInputLockCountdown(), 0.0f);
-  ASSERT_NO_FATAL_FAILURE(MouseToPixel(kOverTheCrate));
-  ASSERT_TRUE(run->Frames(1));
-  ASSERT_TRUE(run->Click(1));
-  ASSERT_TRUE(run->Frames(1));
+  WholeGamePlayer(*run).RightClickTheHotSpot();
 }
 
 void WholeGameTest::ClickActionMenuRow(std::uint32_t index) {
-  auto* menu = dynamic_cast<Gui::ZORInteractionMenu*>(
-      TheGui().FindControl(SampleInstallBuilder::kInteractMenuControl));
-  ASSERT_NE(menu, nullptr);
-  ASSERT_LT(index, menu->GetCount());
-  const Gui::RenderRect& icon = menu->GetIconRect(index);
-  const Gui::Vector2 corner = menu->GetAbsolutePosition();
-  ASSERT_TRUE(
-      run->MoveMouseOntoControl(*menu, static_cast<float>(icon.GetX() - corner.x) + icon.GetWidth() * 0.5f,
-                                static_cast<float>(icon.GetY() - corner.y) + icon.GetHeight() * 0.5f));
-  ASSERT_EQ(menu->GetHovered(), index);
-  ASSERT_TRUE(run->Click(0));
+  WholeGamePlayer(*run).ClickActionMenuRow(index);
 }
 
 void WholeGameTest::Pause() {
-  ASSERT_TRUE(run->SwitchAwayAndBack());
-  FramesUntil([&] { return Game().GetState() == ZOR_APP_STATE_FRONT_END; }, 30);
-  ASSERT_TRUE(run->Frames(2));
-  ASSERT_EQ(Game().GetState(), ZOR_APP_STATE_FRONT_END);
-  ASSERT_EQ(Game().GetFrontEndManager()->GetMode(), ZOR_FE_MODE_PAUSE);
+  WholeGamePlayer(*run).Pause();
 }
 
 void WholeGameTest::ChooseFirstRow(const char* button, const char* list) {
-  ASSERT_TRUE(run->ClickControl(button)) << button;
-  ASSERT_TRUE(run->Frames(10));  // the page fades in
-  auto* rows = dynamic_cast<ZORSaveLoadList*>(TheGui().FindControl(list));
-  ASSERT_NE(rows, nullptr) << list;
-  ASSERT_TRUE(run->MoveMouseOntoControl(list, rows->GetSize().x / 2, rows->GetRowHeight() / 2)) << list;
-  ASSERT_TRUE(run->Click());
+  WholeGamePlayer(*run).ChooseFirstRow(button, list);
 }
 
 void WholeGameTest::SaveFromThePauseMenu() {
-  ASSERT_NO_FATAL_FAILURE(Pause());
-  ASSERT_NO_FATAL_FAILURE(
-      ChooseFirstRow(SampleInstallBuilder::kPauseSave, SampleInstallBuilder::kSaveListControl));
-  ASSERT_TRUE(run->Frames(2));
-  ASSERT_TRUE(run->ClickControl(SampleInstallBuilder::kPauseResume));
-  FramesUntil([&] { return Game().GetState() == ZOR_APP_STATE_IN_GAME; }, 30);
-  ASSERT_EQ(Game().GetState(), ZOR_APP_STATE_IN_GAME);
+  WholeGamePlayer(*run).SaveFromThePauseMenu();
 }
 
 void WholeGameTest::LoadFromThePauseMenu() {
-  ASSERT_NO_FATAL_FAILURE(Pause());
-  ASSERT_NO_FATAL_FAILURE(
-      ChooseFirstRow(SampleInstallBuilder::kPauseLoad, SampleInstallBuilder::kLoadListControl));
-  FramesUntil([&] { return Game().GetState() == ZOR_APP_STATE_IN_GAME; }, 30);
-  ASSERT_EQ(Game().GetState(), ZOR_APP_STATE_IN_GAME);
+  WholeGamePlayer(*run).LoadFromThePauseMenu();
 }
 
 std::string WholeGameTest::StartWithRows(const std::vector<SampleInstallBuilder::ScriptedRow>& rows,
@@ -185,8 +145,11 @@ void WholeGameGlTest::SetUp() {
 #if defined(__SANITIZE_ADDRESS__)
   __lsan_disable();
 #endif
-  sdl = platform::CreatePlatform(platform::Backend::Sdl);
-  if (!sdl) SKIP_OR_FAIL_WITHOUT_GL() << GlTestDevice::kSkipReason;
+  auto scripted = platform::SdlPlatform::Create(platform::LogDebugOutput::LogPathFromEnvironment(),
+                                                platform::SdlUser::Scripted);
+  if (!scripted) SKIP_OR_FAIL_WITHOUT_GL() << GlTestDevice::kSkipReason;
+  user = scripted->scriptedUser();
+  sdl = std::move(scripted);
   desktop = std::make_unique<ClockedPlatform>(*sdl);
   current.emplace(*desktop);
 }
@@ -195,6 +158,7 @@ void WholeGameGlTest::TearDown() {
   std::filesystem::current_path(output);
   current.reset();
   desktop.reset();
+  user = nullptr;
   sdl.reset();
 #if defined(__SANITIZE_ADDRESS__)
   __lsan_enable();
@@ -202,14 +166,15 @@ void WholeGameGlTest::TearDown() {
 }
 
 std::string WholeGameGlTest::Run(const SampleInstallBuilder& installation,
-                                 const std::function<void(WholeGameRun&)>& body) {
+                                 const std::function<void(WholeGameRun&)>& body,
+                                 const std::string& commandLine) {
   if (installation.WriteTo(folder.Path()) <= 0) return "the sample was not written";
   std::filesystem::current_path(folder.Path());
   std::string fatal;
   {
-    WholeGameRun run(*desktop, &desktop->manualClock());
+    WholeGameRun run(*desktop, &desktop->manualClock(), user);
     fatal = QyFatalTextOf([&] {
-      ASSERT_TRUE(run.Start(WholeGameStartAtTheSet()));
+      ASSERT_TRUE(run.Start(commandLine));
       body(run);
     });
   }

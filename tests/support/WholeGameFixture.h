@@ -20,6 +20,7 @@
 #include "tests/support/SampleInstallBuilder.h"
 #include "tests/support/TempDirectory.h"
 #include "tests/support/TestPlatform.h"
+#include "tests/support/WholeGamePlayer.h"
 #include "tests/support/WholeGameRun.h"
 
 class ZORApplicationPC;
@@ -85,9 +86,9 @@ class WholeGameTest : public ::testing::Test {
   /// Where the set's camera shows the crate's card (its middle), a place
   /// beside it off the floor, and the floor near (3.1, 0, 5), in pixels of
   /// the window's client area.
-  static constexpr platform::Point kOverTheCrate{336, 560};
-  static constexpr platform::Point kBesideTheCrate{724, 560};
-  static constexpr platform::Point kOnTheFloor{291, 496};
+  static constexpr platform::Point kOverTheCrate = WholeGamePlayer::kOverTheCrate;
+  static constexpr platform::Point kBesideTheCrate = WholeGamePlayer::kBesideTheCrate;
+  static constexpr platform::Point kOnTheFloor = WholeGamePlayer::kOnTheFloor;
   /// The mouse moves to (x, y) of the game window's client area; a pass
   /// takes it in.
   void MouseToPixel(platform::Point at);
@@ -127,25 +128,31 @@ class WholeGameTest : public ::testing::Test {
 
 /// The program on the OpenGL device under SDL (its offscreen driver in CI),
 /// on a clock the passes move by a frame each, as on the headless platform:
-/// what a test sees does not depend on the machine's load. Leak checks are
-/// off while the platform lives: the driver keeps allocations of its own.
-/// Without an OpenGL context the test is skipped, or fails under
-/// CALVORN_REQUIRE_GL.
+/// what a test sees does not depend on the machine's load. The test plays
+/// the desktop's user, as on the headless platform (SDL's own events are
+/// dropped): the run's player helpers act through the scripted keyboard,
+/// mouse and focus. Leak checks are off while the platform lives: the
+/// driver keeps allocations of its own. Without an OpenGL context the test
+/// is skipped, or fails under CALVORN_REQUIRE_GL.
 class WholeGameGlTest : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
 
-  /// Writes `installation` into the folder, starts the program in it at the
-  /// sample's set and hands `body` the run; on return the run is taken down
-  /// and `output` is the current folder again. The text of any fatal report.
-  std::string Run(const SampleInstallBuilder& installation, const std::function<void(WholeGameRun&)>& body);
+  /// Writes `installation` into the folder, starts the program in it with
+  /// `commandLine` (at the sample's set unless told) and hands `body` the
+  /// run; on return the run is taken down and `output` is the current folder
+  /// again. The text of any fatal report.
+  std::string Run(const SampleInstallBuilder& installation, const std::function<void(WholeGameRun&)>& body,
+                  const std::string& commandLine = WholeGameStartAtTheSet());
 
   /// The current folder at the test's start, where pictures are kept.
   std::filesystem::path output;
   /// The desktop's services on the passes' clock.
   std::unique_ptr<platform::Platform> sdl;
   std::unique_ptr<ClockedPlatform> desktop;
+  /// The desktop's user, whom the test plays.
+  platform::ScriptedUser* user = nullptr;
   std::optional<platform::CurrentPlatformScope> current;
   TempDirectory folder;
 };

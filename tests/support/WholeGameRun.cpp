@@ -29,6 +29,7 @@
 #include "gui/GuiInputPolicy.h"
 #include "platform/headless/HeadlessInputDevices.h"
 #include "platform/headless/NullSoundOutput.h"
+#include "platform/headless/ScriptedUser.h"
 #include "xq/application/XQFrameworkBootstrap.h"
 
 namespace {
@@ -131,12 +132,11 @@ class WholeGameRun::Fiber {
   bool m_ended = false;
 };
 
-WholeGameRun::WholeGameRun(TestPlatform& desktop) : WholeGameRun(desktop, &desktop.manualClock()) {
-  m_test = &desktop;
-}
+WholeGameRun::WholeGameRun(TestPlatform& desktop) : WholeGameRun(desktop, &desktop.manualClock(), &desktop) {}
 
-WholeGameRun::WholeGameRun(platform::Platform& desktop, platform::ManualClock* clock)
-    : m_desktop(desktop), m_clock(clock) {
+WholeGameRun::WholeGameRun(platform::Platform& desktop, platform::ManualClock* clock,
+                           platform::ScriptedUser* user)
+    : m_desktop(desktop), m_clock(clock), m_user(user) {
   QySgJovMain::SetApplicationParts(nullptr);
   if (m_clock) {
     m_movieClock = std::make_unique<PassClock>(*m_clock);
@@ -278,26 +278,26 @@ bool WholeGameRun::Frames(int count) {
 }
 
 void WholeGameRun::SetKey(platform::Scancode scancode, bool down) {
-  if (!m_test) return;
-  m_test->scriptedInput().SetKey(scancode, down);
+  if (!m_user) return;
+  m_user->scriptedInput().SetKey(scancode, down);
   if (down) {
-    m_test->PressKey(scancode);
+    m_user->PressKey(scancode);
   } else {
-    m_test->ReleaseKey(scancode);
+    m_user->ReleaseKey(scancode);
   }
 }
 
 void WholeGameRun::MoveMouseToPixel(std::int32_t x, std::int32_t y) {
-  if (!m_test || !m_app || !m_app->GetRenderWindow()) return;
+  if (!m_user || !m_app || !m_app->GetRenderWindow()) return;
   platform::Window& window = *m_app->GetRenderWindow();
-  platform::HeadlessInputDevices& input = m_test->scriptedInput();
+  platform::HeadlessInputDevices& input = m_user->scriptedInput();
   // The client area's place on the screen: where the screen's origin lies
   // in client pixels, negated.
   input.PlaceCursor(platform::Point{0, 0});
   const platform::Point origin = input.CursorPosition(window);
   input.MoveMouse(x - m_mouseX, y - m_mouseY);
   input.PlaceCursor(platform::Point{x - origin.x, y - origin.y});
-  m_test->MoveMouse(window, platform::Point{x, y});
+  m_user->MoveMouse(window, platform::Point{x, y});
   m_mouseX = x;
   m_mouseY = y;
 }
@@ -411,7 +411,7 @@ bool WholeGameRun::MoveMouseToWorld(float x, float y, float z) {
 }
 
 void WholeGameRun::SetMouseButton(std::uint32_t button, bool down) {
-  if (m_test) m_test->scriptedInput().SetMouseButton(button, down);
+  if (m_user) m_user->scriptedInput().SetMouseButton(button, down);
 }
 
 bool WholeGameRun::Click(std::uint32_t button) {
@@ -434,10 +434,10 @@ bool WholeGameRun::TapKey(platform::Scancode scancode) {
 }
 
 bool WholeGameRun::SwitchAwayAndBack(int passes) {
-  if (!m_test || !m_app || !m_app->GetWindow()) return false;
-  m_test->SwitchAway();
+  if (!m_user || !m_app || !m_app->GetWindow()) return false;
+  m_user->SwitchAway();
   if (!Frames(passes)) return false;
-  m_test->SwitchTo(*m_app->GetWindow());
+  m_user->SwitchTo(*m_app->GetWindow());
   return Frames(1);
 }
 

@@ -16,7 +16,8 @@
 class QyJovApp;
 namespace platform {
 class NullSoundOutput;
-}
+class ScriptedUser;
+}  // namespace platform
 namespace Gui {
 class Control;
 }
@@ -41,8 +42,11 @@ class WholeGameRun : private QyAppPassHook {
   /// On a test platform, whose clock each pass advances.
   explicit WholeGameRun(TestPlatform& desktop);
   /// On any platform; `clock`, when given, is the platform's clock and each
-  /// pass advances it (else a desktop one runs on its own clock).
-  explicit WholeGameRun(platform::Platform& desktop, platform::ManualClock* clock = nullptr);
+  /// pass advances it (else a desktop one runs on its own clock). `user`,
+  /// when given, is the platform's user the test plays: the player's helpers
+  /// below act through it (else they do nothing).
+  explicit WholeGameRun(platform::Platform& desktop, platform::ManualClock* clock = nullptr,
+                        platform::ScriptedUser* user = nullptr);
   ~WholeGameRun() override;
   WholeGameRun(const WholeGameRun&) = delete;
   WholeGameRun& operator=(const WholeGameRun&) = delete;
@@ -79,14 +83,14 @@ class WholeGameRun : private QyAppPassHook {
   /// Forgets the samples and voices recorded so far.
   void ClearRecordedSound();
 
-  /// A key of the test platform's keyboard goes down or up as the desktop
-  /// delivers it: to the input devices and as a window message (taken in by
-  /// the next pass). Nothing on another platform.
+  /// A key of the scripted keyboard goes down or up as the desktop delivers
+  /// it: to the input devices and as a window message (taken in by the next
+  /// pass). Nothing on a platform whose user the test does not play.
   void SetKey(platform::Scancode scancode, bool down);
 
-  // --- What a player does (a test platform only; taken in by the next
-  // pass). Each delivers its input as the desktop backend does: to the
-  // input devices, and as window messages where the desktop sends those.
+  // --- What a player does (a platform whose user the test plays: the test
+  // platform, or a desktop one made so; taken in by the next pass). Each delivers its input as the desktop
+  // backend does: to the input devices, and as window messages where the desktop sends those.
 
   /// The mouse moves to pixel (x, y) of the window's client area: the
   /// relative motion, the cursor's place and the window's mouse message.
@@ -157,7 +161,7 @@ class WholeGameRun : private QyAppPassHook {
   platform::ManualClock* m_clock = nullptr;
   // Movies play on the passes' clock; their decoder waits for the passes.
   std::unique_ptr<platform::Clock> m_movieClock;
-  TestPlatform* m_test = nullptr;
+  platform::ScriptedUser* m_user = nullptr;
   std::unique_ptr<QyJovApp> m_app;
   std::unique_ptr<Fiber> m_fiber;
   std::string m_commandLine;
