@@ -202,7 +202,11 @@ bool WholeGameRun::Start(const std::string& commandLine) {
   QyEngineBootstrap::Startup();
   XQFrameworkBootstrap::Startup();
   ZORGameBootstrap::Startup();
-  m_commandLine = commandLine;
+  // A run that hears its sound services the audio nodes on its passes
+  // ("-compat=on": the audio manager without its worker), as it mixes on
+  // them: a worker on the real clock would refill streams and step fades
+  // between passes at whatever pace a busy machine gives it.
+  m_commandLine = m_hearSound ? commandLine + " -compat=on" : commandLine;
   m_app->SetCommandLine(m_commandLine.c_str());
   m_app->SetPassHook(this);
   m_fiber = std::make_unique<Fiber>(*this);
