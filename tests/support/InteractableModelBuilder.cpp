@@ -43,17 +43,22 @@ std::vector<std::uint8_t> InteractableModelPackage(const std::string& rootName, 
     entity.resource = QuadMesh(square);
     const auto partIndex = static_cast<std::int32_t>(package.Add(entity));
     if (!part.body) continue;
-    DataPackageBuilder::Chunk body =
-        DataPackageBuilder::Header(QyMakeTag("QCDH"), part.name + "/Body", partIndex);
-    body.instanceSize = 96;
-    body.fields.assign(8, 0);
-    PutU32(body.fields, 0, 0xF0000u);
     // Facing +z, where the screens' camera stands.
-    CollisionMeshBuilder mesh;
-    mesh.Triangle(square[0], square[2], square[1]);
-    mesh.Triangle(square[0], square[3], square[2]);
-    body.resource = mesh.Build();
-    package.Add(body);
+    package.Add(PickableQuadBody(part.name, partIndex, square[0], square[3], square[2], square[1]));
   }
   return package.Build();
+}
+
+DataPackageBuilder::Chunk PickableQuadBody(const std::string& name, std::int32_t entityIndex,
+                                           const QyVector3& a, const QyVector3& b, const QyVector3& c,
+                                           const QyVector3& d) {
+  DataPackageBuilder::Chunk body = DataPackageBuilder::Header(QyMakeTag("QCDH"), name + "/Body", entityIndex);
+  body.instanceSize = 96;
+  body.fields.assign(8, 0);
+  PutU32(body.fields, 0, 0xF0000u);
+  CollisionMeshBuilder mesh;
+  mesh.Triangle(a, b, c);
+  mesh.Triangle(a, c, d);
+  body.resource = mesh.Build();
+  return body;
 }

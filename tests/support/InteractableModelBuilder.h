@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/common/QyVector3.h"
+#include "tests/support/DataPackageBuilder.h"
+
 /// One part of the model: an entity named `name` drawn as a square of
 /// `halfSize` about (x, y) in the model's plane z = 0; with `body` it has a
 /// collision body (group 0xF0000) over the same square, facing +z (where
@@ -25,3 +28,11 @@ struct InteractableModelPart {
 std::vector<std::uint8_t> InteractableModelPackage(const std::string& rootName, float halfWidth,
                                                    float halfHeight,
                                                    const std::vector<InteractableModelPart>& parts);
+
+/// A collision body the cursor picks (group 0xF0000), "<name>/Body" under
+/// the entity at `entityIndex`, over the quad a, b, c, d: the triangles
+/// (a, b, c) and (a, c, d), so it faces the side from which the corners
+/// run counter-clockwise.
+DataPackageBuilder::Chunk PickableQuadBody(const std::string& name, std::int32_t entityIndex,
+                                           const QyVector3& a, const QyVector3& b, const QyVector3& c,
+                                           const QyVector3& d);

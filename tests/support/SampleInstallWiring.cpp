@@ -6,11 +6,10 @@
 
 #include "engine/common/QyVector3.h"
 #include "engine/core/QyClassId.h"
-#include "tests/support/CollisionMeshBuilder.h"
 #include "tests/support/DataPackageBuilder.h"
 #include "tests/support/EntityResourceBuilder.h"
 #include "tests/support/GuiScriptWriter.h"
-#include "tests/support/LittleEndianBytes.h"
+#include "tests/support/InteractableModelBuilder.h"
 #include "tests/support/MaterialHeaderBuilder.h"
 #include "tests/support/MemoryLogic.h"
 #include "tests/support/SampleInstallBuilder.h"
@@ -34,15 +33,7 @@ std::vector<std::uint8_t> SampleInstallBuilder::PickableCardModel(const std::str
                                                 QyVector3(0.0f, 0.0f, -1.0f), 0);
   const auto entityIndex = static_cast<std::int32_t>(model.Add(entity));
   // The card's collision, facing -z as the card does.
-  DataPackageBuilder::Chunk body = DataPackageBuilder::Header(QyMakeTag("QCDH"), name + "/Body", entityIndex);
-  body.instanceSize = 96;
-  body.fields.assign(8, 0);
-  PutU32(body.fields, 0, 0xF0000u);
-  CollisionMeshBuilder mesh;
-  mesh.Triangle(corners[0], corners[1], corners[2]);
-  mesh.Triangle(corners[0], corners[2], corners[3]);
-  body.resource = mesh.Build();
-  model.Add(body);
+  model.Add(PickableQuadBody(name, entityIndex, corners[0], corners[1], corners[2], corners[3]));
   return model.Build();
 }
 
