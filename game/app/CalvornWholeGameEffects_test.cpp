@@ -38,9 +38,6 @@
 #include "game/app/QyJovApp.h"
 #include "game/app/QySgJovMain.h"
 #include "game/app/ZORApplicationPC.h"
-#include "game/frontend/ZORFrontEndLoadSave.h"
-#include "game/frontend/ZORFrontEndManager.h"
-#include "game/input/ZORInputControllerPC.h"
 #include "game/saves/JOVSaveAlphaMask.h"
 #include "game/saves/ZORSaveGame.h"
 #include "platform/Platform.h"
@@ -49,6 +46,7 @@
 #include "tests/support/TestPlatform.h"
 #include "tests/support/ThrowingFatalReporter.h"
 #include "tests/support/WholeGameFixture.h"
+#include "tests/support/WholeGamePlayer.h"
 #include "tests/support/WholeGameRun.h"
 #include "xq/util/XQSaveGameImage.h"
 
@@ -315,15 +313,15 @@ TEST_F(CalvornWholeGameEffectsGlTest, ASavedGamesThumbnailShowsTheSet) {
   ::setenv("XDG_DOCUMENTS_DIR", folder.File("Documents").c_str(), 1);
   std::vector<ZORSaveFileEntry> saves;
   ZORSaveThumbnailPicture picture;
-  const std::string fatal = Run(SampleInstallBuilder(), [&](WholeGameRun& run) {
-    run.Frames(5);
-    ZORInputControllerPC* input = run.Game().GetInputController();
-    ASSERT_NE(input, nullptr);
-    input->SetFocus(false);
-    run.Frames(1);
-    input->SetFocus(true);
-    run.Frames(1);
-    run.Game().GetFrontEndManager()->GetLoadSave()->SaveToSlot(-1);
+  const std::string fatal = Run(SampleInstallBuilder().AddFrontEnd(), [&](WholeGameRun& run) {
+    ASSERT_TRUE(run.Frames(5));
+    // The player switches to another program and back (the frame drawn
+    // meanwhile is copied), then saves into a new slot from the pause menu.
+    WholeGamePlayer player(run);
+    ASSERT_NO_FATAL_FAILURE(player.Pause());
+    ASSERT_NO_FATAL_FAILURE(
+        player.ChooseFirstRow(SampleInstallBuilder::kPauseSave, SampleInstallBuilder::kSaveListControl));
+    ASSERT_TRUE(run.Frames(2));
     ASSERT_TRUE(ListSaveFiles(saves));
     ASSERT_EQ(saves.size(), 1u);
     ASSERT_TRUE(ReadSaveThumbnailPicture(saves[0].path, JOVSaveAlphaMask(), picture));

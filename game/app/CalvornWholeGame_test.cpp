@@ -240,27 +240,68 @@ TEST_F(CalvornWholeGameTest, ThePlayerWalksARoutePlannedOnTheFloorsNavigationMes
 TEST_F(CalvornWholeGameTest, AGameSavedIntoASlotLoadsBackItsObjectsPlayerAndVariables) {
   TempDirectory documents;
   desktop.setDocumentsFolder(documents.File("Documents"));
+  sample.MoveTheCrateOnKeys();
   ASSERT_NO_FATAL_FAILURE(StartInPlay(3));
   // A load makes the state variables afresh: they and the core are looked
   // up each time.
   const auto theCore = [&]() -> ZORLogicCore& { return *Game().GetLogic()->GetZORCore(); };
   const auto variables = [&]() -> XQStateVariables& { return *theCore().GetStateVariables(); };
-  // Moves an object of the set and changes a state variable.
-  const auto change = [&](const char* name, float x, float z, std::int32_t steps) {
-    ZORLogicCore& core = theCore();
-    auto* object = dynamic_cast<XQLogicForChaptersForSetsObject*>(
-        core.GetLogicObjectById(static_cast<std::uint32_t>(core.FindLogicObjectIdByName(name))));
-    ASSERT_NE(object, nullptr);
-    XQMatrix4 moved;
-    moved.SetFromEulerAndPosition(XQEuler(), XQVector3(x, 0.0f, z));
-    object->SetTransform(moved);
-    variables().SetValue("global", "sample_steps", XQ_NDT_INTEGER, &steps, XQNDS_NOT_AN_ARRAY, nullptr, true);
-  };
+  const auto steps = [&] { return variables().GetInteger("global", "sample_steps"); };
   const auto placeOf = [&](const char* name) {
     return ZORGetObjectOfLogicId(theCore().FindLogicObjectIdByName(name))->GetLocalTransform().pos;
   };
-  change("crate", 6.0f, 6.0f, 7);
-  change(SampleInstallBuilder::kPlayer, 2.0f, 3.0f, 7);
+  // Once the game takes input, the player clicks the floor at (x, z) and
+  // the hero walks there.
+  const auto walkTo = [&](float x, float z) {
+    FramesUntil([&] { return Game().GetInputLockCountdown() == 0.0f; }, 120);
+    ASSERT_TRUE(run->MoveMouseToWorld(x, 0.0f, z));
+    Frames(1);
+    ASSERT_TRUE(run->Click(0));
+    const auto distanceLeft = [&] {
+      const XQVector3 at = placeOf(SampleInstallBuilder::kPlayer);
+      return std::hypot(x - at.x, z - at.z);
+    };
+    const auto* hero = dynamic_cast<ZORActorAgile*>(Game().GetPlayerObject());
+    ASSERT_NE(hero, nullptr);
+    FramesUntil([&] { return !hero->HasPath() && distanceLeft() < 0.3f; }, 20 * 30);
+    ASSERT_LT(distanceLeft(), 0.3f) << x << " " << z;
+    // He slows to a stop: until he has stood still for ten frames.
+    XQVector3 last = placeOf(SampleInstallBuilder::kPlayer);
+    int still = 0;
+    FramesUntil(
+        [&] {
+          const XQVector3 now = placeOf(SampleInstallBuilder::kPlayer);
+          still = now.x == last.x && now.z == last.z ? still + 1 : 0;
+          last = now;
+          return still >= 10;
+        },
+        120);
+    ASSERT_GE(still, 10);
+  };
+  // The player presses the key, once or twice, until the chapter's script
+  // has put the crate at `spot` (a click on the floor has moved it on too):
+  // each press held until the script takes it, then let go.
+  const auto crateTo = [&](const SampleInstallBuilder::CrateSpot& spot) {
+    for (int press = 0; press < 2 && (press == 0 || steps() != spot.steps); ++press) {
+      const std::int32_t before = steps();
+      run->SetKey(kStepKey, true);
+      for (int pass = 0; pass < 10 && steps() == before; ++pass) Frames(1);
+      run->SetKey(kStepKey, false);
+      Frames(1);
+    }
+    ASSERT_EQ(steps(), spot.steps);
+    const XQVector3 at = placeOf(SampleInstallBuilder::kPlaced[1].name);
+    EXPECT_FLOAT_EQ(at.x, spot.x);
+    EXPECT_FLOAT_EQ(at.z, spot.z);
+  };
+  const SampleInstallBuilder::CrateSpot& kept = SampleInstallBuilder::kCrateSpots[0];
+  ASSERT_EQ(QyFatalTextOf([&] {
+              ASSERT_NO_FATAL_FAILURE(walkTo(2.0f, 3.0f));
+              ASSERT_NO_FATAL_FAILURE(crateTo(kept));
+            }),
+            "")
+      << desktop.debugText();
+  const XQVector3 heroSaved = placeOf(SampleInstallBuilder::kPlayer);
 
   // Saved into a new slot from the pause menu, in the saves folder.
   ASSERT_EQ(QyFatalTextOf([&] { SaveFromThePauseMenu(); }), "") << desktop.debugText();
@@ -270,16 +311,22 @@ TEST_F(CalvornWholeGameTest, AGameSavedIntoASlotLoadsBackItsObjectsPlayerAndVari
   EXPECT_EQ(files, 1u);  // nothing goes into the data folder
 
   // Played on, then the slot loaded back from the pause menu.
-  change("crate", 0.5f, 0.5f, 9);
-  change(SampleInstallBuilder::kPlayer, 7.0f, 7.0f, 9);
-  ASSERT_EQ(QyFatalTextOf([&] { Frames(3); }), "");
+  ASSERT_EQ(QyFatalTextOf([&] {
+              ASSERT_NO_FATAL_FAILURE(walkTo(4.0f, 3.0f));
+              ASSERT_NO_FATAL_FAILURE(crateTo(SampleInstallBuilder::kCrateSpots[1]));
+              Frames(3);
+            }),
+            "")
+      << desktop.debugText();
   ASSERT_EQ(QyFatalTextOf([&] { LoadFromThePauseMenu(); }), "") << desktop.debugText();
   ASSERT_EQ(QyFatalTextOf([&] { Frames(5); }), "") << desktop.debugText();
   EXPECT_EQ(Game().GetState(), ZOR_APP_STATE_IN_GAME);
-  EXPECT_EQ(variables().GetInteger("global", "sample_steps"), 7);
+  EXPECT_EQ(steps(), kept.steps);
   for (const auto& [name, x, z] :
-       {std::tuple{"crate", 6.0f, 6.0f}, std::tuple{"hero", 2.0f, 3.0f},
-        std::tuple{"fan", SampleInstallBuilder::kPlaced[2].at[0], SampleInstallBuilder::kPlaced[2].at[2]}}) {
+       {std::tuple{SampleInstallBuilder::kPlaced[1].name, kept.x, kept.z},
+        std::tuple{SampleInstallBuilder::kPlayer, heroSaved.x, heroSaved.z},
+        std::tuple{SampleInstallBuilder::kPlaced[2].name, SampleInstallBuilder::kPlaced[2].at[0],
+                   SampleInstallBuilder::kPlaced[2].at[2]}}) {
     SCOPED_TRACE(name);
     const XQVector3 at = placeOf(name);
     EXPECT_FLOAT_EQ(at.x, x);

@@ -246,6 +246,13 @@ void SampleInstallBuilder::AddSectionLogic() {
   // "a_wait_for_event": a running process waits in it.
   const std::vector<unsigned char> code = ScriptAssembler().Call(0x1004, 0).Finish();
   const std::vector<std::uint8_t> wait(code.begin(), code.end());
+  // The scope of the global variables also holds, for each set, the
+  // location tag a script last put each object at (none yet).
+  std::string remembered;
+  for (const PlacedObject& placed : m_placed) remembered += "\tM:\t" + placed.name + " = \"\"\r\n";
+  const std::string chapterPrefix = std::string(kSection) + "_" + kChapter + "_";
+  std::string rememberedBlocks = BlockText(chapterPrefix + kSet, remembered);
+  if (m_door) rememberedBlocks += BlockText(chapterPrefix + kSecondSet, remembered);
   AddDataFile(global + "music_definitions.txt",
               m_musicCatalogue.empty() ? BlockText("music", "\tI:\ttracks = 0\r\n") : m_musicCatalogue);
   AddDataFile(global + "sfx_list.txt", BlockText("sfx", "\tI:\tsounds = 0\r\n"));
@@ -259,7 +266,7 @@ void SampleInstallBuilder::AddSectionLogic() {
                         "\tI:\titem_used = 0\r\n\tB:\tinventory_nico_lid = FALSE\r\n"
                         "\tI:\tcity_map_picked = 0\r\n\tI:\trow_step = 0\r\n\tI:\trows_done = 0\r\n"
                         "\tI:\trow_result = 0\r\n") +
-                  BlockText("inv_icon_text", "\tI:\tlid = 1\r\n"));
+                  BlockText("inv_icon_text", "\tI:\tlid = 1\r\n") + rememberedBlocks);
   AddDataFile(global + "global_event_script.txt", BlockText("event_manager", CodeBlockText(wait)));
   AddDataFile(global + "global_initialisation.txt", std::string());
   AddDataFile(global + "HackGame/" + kHackingLayout + ".hp", HackingLayout().Bytes());

@@ -486,6 +486,23 @@ class SampleInstallBuilder {
   /// navigation mesh, at walking pace, ending within a quarter of a metre),
   /// then waits.
   SampleInstallBuilder& WalkThePlayerFromChapter();
+  /// The crate moved by the chapter's script, added by `MoveTheCrateOnKeys`
+  /// (SampleInstallCrateSpots.cpp): two location tags on the floor, one for
+  /// each of `kCrateSpots`. Each time the player presses a key (or clicks:
+  /// "a_wait_for_click_or_key"), the chapter's event manager puts the crate
+  /// at the tag of the spot other than the one the global "sample_steps"
+  /// names ("a_set_position_to_location_tag") and sets "sample_steps" to
+  /// that spot's steps ("a_set_integer_variable"): the first press takes it
+  /// to the first spot, the next to the second, and so on by turns.
+  struct CrateSpot {
+    const char* tag;
+    float x;
+    float z;
+    std::int32_t steps;
+  };
+  static constexpr CrateSpot kCrateSpots[2] = {{"crate_spot_a", 6.0f, 6.0f, 7},
+                                               {"crate_spot_b", 0.5f, 0.5f, 9}};
+  SampleInstallBuilder& MoveTheCrateOnKeys();
   /// The caption the chapter shows: global text `kCaptionText` (number
   /// `kCaptionNumber`), line 1.
   static constexpr std::int32_t kCaptionNumber = 4;
