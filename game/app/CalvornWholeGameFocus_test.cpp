@@ -1,7 +1,8 @@
 // The program's window losing its focus on the sample installation: the
 // desktop's activation change reaches the game's input controller through
 // the window procedure and the window manager, the logic holds the player
-// while the window is away, and once it is back the pause menu opens.
+// while the window is away, and once it is back the pause menu opens. The
+// window's close button in play opens the pause menu too.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include "tests/support/SampleInstallBuilder.h"
 #include "tests/support/TestPlatform.h"
 #include "tests/support/WholeGameFixture.h"
+#include "tests/support/WholeGameRun.h"
 
 namespace {
 
@@ -42,6 +44,25 @@ TEST_F(CalvornWholeGameFocusTest, SwitchingAwayHoldsTheGameAndComingBackOpensThe
   Frames(10);
   EXPECT_EQ(Game().GetState(), ZOR_APP_STATE_FRONT_END);
   EXPECT_EQ(Game().GetFrontEndManager()->GetMode(), ZOR_FE_MODE_PAUSE);
+}
+
+// The title bar's close button in play does not end the program: the pause
+// menu opens at once (and the front end is asked to confirm the exit), and
+// its resume button takes the player back to the game.
+TEST_F(CalvornWholeGameFocusTest, TheCloseButtonInPlayOpensThePauseMenuInsteadOfClosing) {
+  StartInPlay(10);
+  platform::Window* window = QyApp::Get().GetWindow();
+  ASSERT_NE(window, nullptr);
+  desktop.ClickCloseButton(*window);
+  Frames(2);
+  ASSERT_TRUE(run->IsRunning()) << "the program did not close";
+  EXPECT_EQ(Game().GetState(), ZOR_APP_STATE_FRONT_END);
+  EXPECT_EQ(Game().GetFrontEndManager()->GetMode(), ZOR_FE_MODE_PAUSE);
+  Frames(10);  // the menu fades in
+  ASSERT_TRUE(run->ClickControl(SampleInstallBuilder::kPauseResume));
+  FramesUntil([&] { return Game().GetState() == ZOR_APP_STATE_IN_GAME; }, 30);
+  EXPECT_EQ(Game().GetState(), ZOR_APP_STATE_IN_GAME);
+  EXPECT_EQ(Game().GetFrontEndManager()->GetMode(), ZOR_FE_MODE_GAME);
 }
 
 }  // namespace
