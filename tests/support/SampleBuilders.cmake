@@ -10,8 +10,8 @@ foreach(_name
         HeadlessEngine InteractableModelBuilder LipSyncWriter MaterialHeaderBuilder MemoryFile
         MemoryLogic Mp3Maker NumberedTextWriter PackWriter PdaWorld ProjectTestWorld
         SampleInstallBuilder SampleInstallBuilderAmbient SampleInstallBuilderTitle
-        SampleInstallCityMap SampleInstallConversation SampleInstallCrateSpots SampleInstallDoor SampleInstallHero
-        SampleInstallInventory SampleInstallOptions SampleInstallPda SampleInstallPostEffect
+        SampleInstallCityMap SampleInstallConversation SampleInstallCrateSpots SampleInstallDoor
+        SampleInstallHero SampleInstallInventory SampleInstallOptions SampleInstallPda SampleInstallPostEffect
         SampleInstallRowSteps SampleInstallSlice SampleInstallWiring ScreenFileWriter ScriptAssembler ScriptFixture
         SetImageBuilder SetLoadingPlatform SetsLogic SetsWorld SkeletonBuilder StoredBlockWriter
         WaveWriter)
