@@ -64,9 +64,10 @@ class WholeGameTest : public ::testing::Test {
   void Frames(int count);
   /// Runs frames until `done` holds, at most `limit`; the frames run.
   int FramesUntil(const std::function<bool()>& done, int limit);
-  /// The player switches to another program and back in play (the pause
-  /// key has no binding until the controls page gives it one): the game
-  /// pauses into its menu. The sample needs its front end.
+  /// The player switches to another program and back in play (no key opens
+  /// the pause menu: the pause input has no key, and the controls page binds
+  /// none to it): the game pauses into its menu. The sample needs its front
+  /// end.
   void Pause();
   /// In the pause menu, the player opens a list's page with the menu's
   /// button and chooses the list's first row (`kPauseSave` with
