@@ -58,8 +58,12 @@ class QyPostProcessManagerBase : public QyManagerBase {
   /// base-2 logarithm.
   static std::uint32_t SizeClass(std::uint32_t size) {
     // An integer logarithm: the single-precision quotient of two logarithms
-    // puts some powers of two one class low and is undefined for 0.
-    return static_cast<std::uint32_t>(std::bit_width(size)) - 1u;
+    // puts some powers of two one class low and is undefined for 0. The low
+    // bit changes no valid size's class; it gives the bit scan a register of
+    // its own to write, which it would otherwise also read (the scan keeps
+    // its destination for an input of 0), so that hits in a row do not wait
+    // on each other's scan.
+    return static_cast<std::uint32_t>(std::bit_width(size | 1u)) - 1u;
   }
 
  private:
