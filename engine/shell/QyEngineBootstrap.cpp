@@ -667,6 +667,11 @@ void QyEngineBootstrap::Startup() {
 }
 
 void QyEngineBootstrap::Teardown() {
+  // The audio worker reads the clock manager's time; a program taken down
+  // without its managers' shutdown still has it running, and the registry
+  // deletes the managers in registration order, the clock's before the
+  // audio's. It is joined before any of them goes.
+  if (QyAudioManagerBase* audio = QyAudioManagerBase::Find()) audio->GetThread().Stop();
   // The registry deletes the prototypes, among them the managers that the
   // registrations made (a no-op when the main body emptied it already).
   QyClassRegistry::Destroy();

@@ -7,12 +7,17 @@
 #include <cstdlib>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <map>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/QyAudioManager.h"
+#include "engine/audio/QyAudioManagerBase.h"
 #include "engine/draw/QyMaterialManager.h"
 #include "engine/draw/QyRenderParams.h"
 #include "engine/draw/QyTextureManager.h"
@@ -71,6 +76,7 @@
 #include "engine/overlay/QyROSManager.h"
 #include "engine/render/QyWindowManager.h"
 #include "engine/shell/QyAppMain.h"
+#include "platform/Clock.h"
 #include "platform/HidUsages.h"
 #include "platform/Window.h"
 #include "tests/support/ScriptedApp.h"
@@ -321,6 +327,52 @@ TEST_F(QyClassRegistrationTest, TeardownRunsInThreeStages) {
   EXPECT_EQ(QyWorkspaceManager::Find(), nullptr);
   EXPECT_EQ(QyFileManager::Find(), nullptr);
   EXPECT_EQ(QyApp::GetFirstManager(), nullptr);
+}
+
+// A clock that holds each read made off the main thread for a quarter of a
+// second, and says when the first has begun.
+class HeldClock : public platform::Clock {
+ public:
+  explicit HeldClock(std::thread::id main) : m_main(main) {}
+  std::uint64_t NowNanoseconds() const override {
+    if (std::this_thread::get_id() != m_main) {
+      {
+        const std::lock_guard<std::mutex> hold(m_mutex);
+        m_held = true;
+      }
+      m_changed.notify_all();
+      std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    }
+    return 1000;
+  }
+  void Sleep(std::uint32_t /*milliseconds*/) override {}
+  bool WaitUntilHeld() {
+    std::unique_lock<std::mutex> hold(m_mutex);
+    return m_changed.wait_for(hold, std::chrono::seconds(10), [this] { return m_held; });
+  }
+
+ private:
+  std::thread::id m_main;
+  mutable std::mutex m_mutex;
+  mutable std::condition_variable m_changed;
+  mutable bool m_held = false;
+};
+
+TEST_F(QyClassRegistrationTest, TeardownStopsTheAudioWorkerBeforeTheClockItReadsGoes) {
+  // A program taken down without its managers' shutdown (as tests do): the
+  // audio worker is in the middle of reading the clock manager's time.
+  ASSERT_EQ(app.InitManagers(), 1);
+  QyAudioManagerBase* audio = QyAudioManagerBase::Find();
+  ASSERT_NE(audio, nullptr);
+  ASSERT_TRUE(audio->HasWorker());
+  HeldClock clock(std::this_thread::get_id());
+  QyClockManager::Get().SetClock(&clock);
+  ASSERT_TRUE(clock.WaitUntilHeld());
+  // Without the worker stopped first, the clock manager is gone when the
+  // read returns into it (a use after free under the sanitizers).
+  QyEngineBootstrap::Teardown();
+  EXPECT_EQ(QyClockManager::Find(), nullptr);
+  EXPECT_EQ(QyAudioManagerBase::Find(), nullptr);
 }
 
 }  // namespace
