@@ -20,6 +20,7 @@
 #include "engine/scene/QySgCameraNode.h"
 #include "game/app/ZORApplicationPC.h"
 #include "game/frontend/ZORConnectListBox.h"
+#include "game/interface/ZORCursorPick.h"
 #include "game/interface/ZORPDA.h"
 #include "game/interface/ZORPDA3DModel.h"
 #include "game/interface/ZORPDAPhone.h"
@@ -92,21 +93,24 @@ class CalvornWholeGamePdaTest : public WholeGameTest {
   }
   bool ModelShown() { return (Pda().GetModel()->GetEntity()->GetBaseFlags() & QY_BASEFLAG_ENABLED) != 0; }
 
-  // The player moves the mouse to where the model shows the point (x, y) of
-  // its screen, in the screen's pixels; passes run until the screen's GUI
-  // sees the cursor there, within a pixel (the window's pixels are coarser
-  // than the screen's, and the cursor's hit on the model is taken in a pass
-  // after it is cast).
-  void MouseOntoScreen(float x, float y) {
-    const auto* entity = dynamic_cast<const QySgNode*>(Pda().GetModel()->GetEntity());
-    ASSERT_NE(entity, nullptr);
+  // Where the model shows the point (x, y) of its screen (in the screen's
+  // pixels) in the world.
+  QyVector3 ScreenPoint(float x, float y) {
     using Sample = SampleInstallBuilder;
     const float u = x / static_cast<float>(ZORPDA::kScreenWidth);
     const float v = y / static_cast<float>(ZORPDA::kScreenHeight);
     const QyVector3 local(Sample::kPdaScreenMinX + u * (Sample::kPdaScreenMaxX - Sample::kPdaScreenMinX),
                           Sample::kPdaScreenMaxY - v * (Sample::kPdaScreenMaxY - Sample::kPdaScreenMinY),
                           Sample::kPdaScreenZ);
-    const QyVector3 world = QyVector3::TransformPoint(local, entity->GetWorldMatrix());
+    return QyVector3::TransformPoint(local, Pda().GetModel()->GetEntity()->GetWorldMatrix());
+  }
+  // The player moves the mouse to where the model shows the point (x, y) of
+  // its screen, in the screen's pixels; passes run until the screen's GUI
+  // sees the cursor there, within a pixel (the window's pixels are coarser
+  // than the screen's, and the cursor's hit on the model is taken in a pass
+  // after it is cast).
+  void MouseOntoScreen(float x, float y) {
+    const QyVector3 world = ScreenPoint(x, y);
     ASSERT_TRUE(run->MoveMouseToWorld(world.x, world.y, world.z));
     const Gui::Layer* root = Pda().GetRootLayer();
     const auto seen = [&] {
@@ -238,6 +242,7 @@ TEST_F(CalvornWholeGamePdaTest, AScriptOpensThePdaBeforeTheCameraCallsAContactAn
   EXPECT_EQ(pda.GetPhone().GetPickedName(), SampleInstallBuilder::kPdaContact);
   EXPECT_FALSE(pda.GetPhone().IsPicked());
   EXPECT_EQ(pda.m_request, ZORPDA::kRequestMainMenu);
+  const QyVector3 screenMiddle = ScreenPoint(ZORPDA::kScreenWidth / 2.0f, ZORPDA::kScreenHeight / 2.0f);
 
   // The closing fades it out at 4 a second from the frame after the call
   // (the click's frames have begun it) and, at the frame that takes it below
@@ -262,6 +267,16 @@ TEST_F(CalvornWholeGamePdaTest, AScriptOpensThePdaBeforeTheCameraCallsAContactAn
   desktop.recordingGpu().ClearCalls();
   Frames(2);
   EXPECT_EQ(DrawsIntoTheScreen(), 0u);
+
+  // Hidden, the model's screen is no longer under the cursor where it
+  // stood: the cursor there finds what lies behind it.
+  ASSERT_TRUE(run->MoveMouseToWorld(screenMiddle.x, screenMiddle.y, screenMiddle.z));
+  Frames(2);
+  float u = 0.0f;
+  float v = 0.0f;
+  ZORCursorPick::Instance().GetScreenCoordinates(u, v);
+  EXPECT_EQ(u, -1.0f);
+  EXPECT_EQ(v, -1.0f);
 }
 
 TEST_F(CalvornWholeGamePdaTest, TheChaptersScriptOpensThePdaAndThePlayersCloseIsTakenOnceByThePlayer) {
