@@ -1,6 +1,7 @@
 // The PDA in the whole game on the sample installation: the script rows
 // that open it, fill and take its phone and close it, called by the player's
-// logic object while the program runs its frames.
+// logic object while the program runs its frames, and the player's clicks
+// on its screen, where the mouse points at the model.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/common/QyVector3.h"
 #include "engine/core/QySgNode.h"
 #include "engine/draw/QyDefTextureNode.h"
 #include "engine/draw/QyResTexture.h"
@@ -18,19 +20,17 @@
 #include "engine/scene/QySgCameraNode.h"
 #include "game/app/ZORApplicationPC.h"
 #include "game/frontend/ZORConnectListBox.h"
+#include "game/interface/ZORCursorPick.h"
 #include "game/interface/ZORPDA.h"
 #include "game/interface/ZORPDA3DModel.h"
 #include "game/interface/ZORPDAPhone.h"
 #include "game/logic/ZORLogic.h"
 #include "game/logic/ZORLogicCore.h"
 #include "game/logic/ZORPlayerLogicMode.h"
-#include "gui/EventManager.h"
+#include "gui/Control.h"
 #include "gui/Gui.h"
 #include "gui/Layer.h"
-#include "gui/Messages.h"
-#include "gui/MouseState.h"
 #include "gui/QySgRenderTarget.h"
-#include "gui/Signal.h"
 #include "tests/support/RowParams.h"
 #include "tests/support/SampleInstallBuilder.h"
 #include "tests/support/TestPlatform.h"
@@ -92,6 +92,55 @@ class CalvornWholeGamePdaTest : public WholeGameTest {
     return draws;
   }
   bool ModelShown() { return (Pda().GetModel()->GetEntity()->GetBaseFlags() & QY_BASEFLAG_ENABLED) != 0; }
+
+  // Where the model shows the point (x, y) of its screen (in the screen's
+  // pixels) in the world.
+  QyVector3 ScreenPoint(float x, float y) {
+    using Sample = SampleInstallBuilder;
+    const float u = x / static_cast<float>(ZORPDA::kScreenWidth);
+    const float v = y / static_cast<float>(ZORPDA::kScreenHeight);
+    const QyVector3 local(Sample::kPdaScreenMinX + u * (Sample::kPdaScreenMaxX - Sample::kPdaScreenMinX),
+                          Sample::kPdaScreenMaxY - v * (Sample::kPdaScreenMaxY - Sample::kPdaScreenMinY),
+                          Sample::kPdaScreenZ);
+    return QyVector3::TransformPoint(local, Pda().GetModel()->GetEntity()->GetWorldMatrix());
+  }
+  // The player moves the mouse to where the model shows the point (x, y) of
+  // its screen, in the screen's pixels; passes run until the screen's GUI
+  // sees the cursor there, within a pixel (the window's pixels are coarser
+  // than the screen's, and the cursor's hit on the model is taken in a pass
+  // after it is cast).
+  void MouseOntoScreen(float x, float y) {
+    const QyVector3 world = ScreenPoint(x, y);
+    ASSERT_TRUE(run->MoveMouseToWorld(world.x, world.y, world.z));
+    const Gui::Layer* root = Pda().GetRootLayer();
+    const auto seen = [&] {
+      return std::abs(static_cast<float>(root->GetOffsetX()) - x) <= 1.0f &&
+             std::abs(static_cast<float>(root->GetOffsetY()) - y) <= 1.0f;
+    };
+    for (int pass = 0; pass < 5 && !seen(); ++pass) Frames(1);
+    ASSERT_TRUE(seen()) << "the screen sees the cursor at (" << root->GetOffsetX() << ", "
+                        << root->GetOffsetY() << "), not at (" << x << ", " << y << ")";
+  }
+  // The same onto the middle of the screen's control `name`, which the GUI
+  // then finds under the mouse.
+  void MouseOntoScreenControl(const char* name) {
+    Gui::Control* control = TheGui().FindControl(name);
+    ASSERT_NE(control, nullptr) << name;
+    const Gui::Vector2 at = control->GetAbsolutePosition();
+    const Gui::Vector2 size = control->GetSize();
+    ASSERT_NO_FATAL_FAILURE(MouseOntoScreen(at.x + size.x / 2, at.y + size.y / 2));
+    EXPECT_EQ(TheGui().GetControlUnderMouse(), control) << name;
+  }
+  // The player clicks where the mouse is. The release also ends the
+  // chapter's wait for a click or a key: the script calls its next row in
+  // the release's pass, after the screen has taken the click. The result
+  // the row gave.
+  std::int32_t ClickForRow() {
+    const std::int32_t before = RowsDone();
+    EXPECT_TRUE(run->Click(0));
+    EXPECT_EQ(RowsDone(), before + 1) << "the click moves the script on";
+    return RowResult();
+  }
 };
 
 TEST_F(CalvornWholeGamePdaTest, AScriptOpensThePdaBeforeTheCameraCallsAContactAndItClosesAfterTheCall) {
@@ -161,13 +210,12 @@ TEST_F(CalvornWholeGamePdaTest, AScriptOpensThePdaBeforeTheCameraCallsAContactAn
     EXPECT_NEAR(placed.m[1][c], view.m[1][c], 1e-5f);
   }
 
-  // The main menu's Phone: the script takes the request, fills the book
-  // and shows the phone, whose list shows the contact's name.
-  Gui::Signal<Gui::MessageEmpty> phoneButton(&TheGui().GetEventManager(), "PDA_MainMenu", "Phone");
-  ASSERT_TRUE(TheGui().GetEventManager().ConnectSignal("PDA_MainMenu", "Phone", "PDA_CORE", "OpenPhone"));
-  phoneButton.EmitEmpty();
-  EXPECT_EQ(pda.m_request, ZORPDA::kRequestPhone);
-  EXPECT_EQ(Row(), 1);
+  // The player clicks the main menu's Phone on the PDA's screen: the
+  // script takes the request the click raised, fills the book and shows the
+  // phone, whose list shows the contact's name.
+  EXPECT_EQ(pda.m_request, 0);
+  ASSERT_NO_FATAL_FAILURE(MouseOntoScreenControl(SampleInstallBuilder::kPdaPhoneButton));
+  EXPECT_EQ(ClickForRow(), 1) << "the Phone request is taken";
   EXPECT_EQ(pda.m_request, 0);
   Row();
   Row();
@@ -180,24 +228,24 @@ TEST_F(CalvornWholeGamePdaTest, AScriptOpensThePdaBeforeTheCameraCallsAContactAn
   ASSERT_NE(list, nullptr);
   ASSERT_EQ(list->GetRowCount(), 1u);
 
-  // No call yet: the script's take of the call gives 0. The player clicks
-  // the contact's row (the mouse at that point of the PDA's screen, as the
-  // root layer hands it on from the cursor's hit on the model); the script
-  // takes the call, which closes the PDA.
+  // No call yet: the script's take of the call gives 0. The player points
+  // at the contact's row on the PDA's screen, which highlights it, and
+  // clicks it; the script takes the call, which closes the PDA.
   EXPECT_EQ(Row(), 0);
-  Gui::MouseState& mouse = TheGui().GetMouseState();
-  mouse.SetConvertedPoint(10, list->GetContentTop() + list->GetRowHeight() / 2);
-  list->OnMouseMove(mouse);
-  mouse.ClearConvertedPoint();
+  EXPECT_EQ(list->GetSelected(), -1);
+  ASSERT_NO_FATAL_FAILURE(MouseOntoScreen(
+      10.0f, static_cast<float>(list->GetContentTop()) + static_cast<float>(list->GetRowHeight()) / 2.0f));
+  EXPECT_EQ(TheGui().GetControlUnderMouse(), list);
   ASSERT_EQ(list->GetSelected(), 0);
-  list->OnLeftReleased();
-  EXPECT_TRUE(pda.GetPhone().IsPickedName("LINA"));
-  EXPECT_EQ(Row(), 1);
+  EXPECT_FALSE(pda.GetPhone().IsPicked());
+  EXPECT_EQ(ClickForRow(), 1) << "the call is taken";
+  EXPECT_EQ(pda.GetPhone().GetPickedName(), SampleInstallBuilder::kPdaContact);
   EXPECT_FALSE(pda.GetPhone().IsPicked());
   EXPECT_EQ(pda.m_request, ZORPDA::kRequestMainMenu);
+  const QyVector3 screenMiddle = ScreenPoint(ZORPDA::kScreenWidth / 2.0f, ZORPDA::kScreenHeight / 2.0f);
 
   // The closing fades it out at 4 a second from the frame after the call
-  // (the key's frames have begun it) and, at the frame that takes it below
+  // (the click's frames have begun it) and, at the frame that takes it below
   // 0, closes: hidden, the model too, and the player's input back. A close
   // after a call is not the player's.
   const auto closing = static_cast<std::size_t>(std::lround((1.0f - pda.GetAlpha()) * 30.0f / 4.0f));
@@ -219,11 +267,22 @@ TEST_F(CalvornWholeGamePdaTest, AScriptOpensThePdaBeforeTheCameraCallsAContactAn
   desktop.recordingGpu().ClearCalls();
   Frames(2);
   EXPECT_EQ(DrawsIntoTheScreen(), 0u);
+
+  // Hidden, the model's screen is no longer under the cursor where it
+  // stood: the cursor there finds what lies behind it.
+  ASSERT_TRUE(run->MoveMouseToWorld(screenMiddle.x, screenMiddle.y, screenMiddle.z));
+  Frames(2);
+  float u = 0.0f;
+  float v = 0.0f;
+  ZORCursorPick::Instance().GetScreenCoordinates(u, v);
+  EXPECT_EQ(u, -1.0f);
+  EXPECT_EQ(v, -1.0f);
 }
 
 TEST_F(CalvornWholeGamePdaTest, TheChaptersScriptOpensThePdaAndThePlayersCloseIsTakenOnceByThePlayer) {
   const RowParams player = {RowText(SampleInstallBuilder::kPlayer)};
   ASSERT_EQ(StartWithRows({{kOpen, {}},
+                           {kTakeCloseRequest, player},
                            {kTakeCloseRequest, player},
                            {kTakeCloseRequest, player},
                            {kTakeCloseRequest, player}},
@@ -241,12 +300,21 @@ TEST_F(CalvornWholeGamePdaTest, TheChaptersScriptOpensThePdaAndThePlayersCloseIs
 
   // Nobody has closed it: there is no close to take.
   EXPECT_EQ(Row(), 0);
-  // The screen's close button: at the next frame it fades out, closed by
-  // the player, and is closed a quarter of a second later.
-  Gui::Signal<Gui::MessageEmpty> close(&TheGui().GetEventManager(), "PDA_MainMenu", "Close");
-  ASSERT_TRUE(TheGui().GetEventManager().ConnectSignal("PDA_MainMenu", "Close", "PDA_CORE", "ClosePDA"));
-  close.EmitEmpty();
+  // The player clicks the screen's close button. The press does nothing;
+  // at the release the script's take of the close, in the same pass, comes
+  // before the PDA takes the close in its fade. From the next frame it fades
+  // out, closed by the player, and is closed a quarter of a second later.
+  ASSERT_NO_FATAL_FAILURE(MouseOntoScreenControl(SampleInstallBuilder::kPdaCloseButton));
+  run->SetMouseButton(0, true);
+  Frames(1);
+  EXPECT_EQ(pda.GetFade(), ZORPDA::kFadeNone) << "a press does not close it";
+  EXPECT_FALSE(pda.m_isCloseRequested);
+  const std::int32_t before = RowsDone();
+  run->SetMouseButton(0, false);
   const std::vector<float> out = Alphas(9);
+  EXPECT_EQ(RowsDone(), before + 1) << "the release moves the script on";
+  EXPECT_EQ(RowResult(), 0) << "the close is not taken before the PDA has taken it";
+  EXPECT_FLOAT_EQ(out[0], 1.0f);
   EXPECT_NEAR(out[1], 1.0f - 4.0f / 30.0f, 1e-4f);
   EXPECT_EQ(out.back(), 0.0f);
   EXPECT_FALSE(pda.IsOpen());

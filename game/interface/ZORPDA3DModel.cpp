@@ -12,8 +12,10 @@
 #include "engine/core/QyDefNode.h"
 #include "engine/core/QyFileManager.h"
 #include "engine/core/QySgNode.h"
+#include "engine/core/QySgTransformNode.h"
 #include "engine/draw/QySgRenderNode.h"
 #include "engine/effects/QySgClearZ.h"
+#include "engine/physics/QySgRigidBodyNode.h"
 #include "engine/scene/QyAreaManager.h"
 #include "engine/scene/QyCameraManager.h"
 #include "engine/scene/QyDefEntityNode.h"
@@ -160,11 +162,27 @@ void ZORPDA3DModel::FindLight(QyNodeBase* package) {
 }
 
 void ZORPDA3DModel::Show() {
-  if (m_ptrEntity) SetBaseFlag(m_ptrEntity.Get(), QY_BASEFLAG_ENABLED, true);
+  SetShown(true);
 }
 
 void ZORPDA3DModel::Hide() {
-  if (m_ptrEntity) SetBaseFlag(m_ptrEntity.Get(), QY_BASEFLAG_ENABLED, false);
+  SetShown(false);
+}
+
+void ZORPDA3DModel::SetShown(bool shown) {
+  if (!m_ptrEntity) return;
+  SetBaseFlag(m_ptrEntity.Get(), QY_BASEFLAG_ENABLED, shown);
+  // The bodies that stand for the entity in the physics queries go with it:
+  // the hidden model's screen stays where it stood before the camera, and
+  // must not take the cursor's picks (nor any other query) there.
+  const QySgTransformNode* placed = GetEntity()->GetTransformNode();
+  if (!placed) return;
+  for (QyNodeBase* linked : {placed->GetRigidBody(), placed->GetCollisionBody()}) {
+    auto* body = dynamic_cast<QySgRigidBodyNode*>(linked);
+    if (!body) continue;
+    const std::uint32_t flags = body->GetBodyFlags();
+    body->SetBodyFlags(shown ? flags | QY_BODY_ENABLED : flags & ~QY_BODY_ENABLED);
+  }
 }
 
 void ZORPDA3DModel::Reset() {

@@ -54,7 +54,9 @@ class ZORPDA3DModel {
   ZORPDA3DModel(const ZORPDA3DModel&) = delete;
   ZORPDA3DModel& operator=(const ZORPDA3DModel&) = delete;
 
-  /// Shows or hides the entity (its Enabled flag).
+  /// Shows or hides the entity (its Enabled flag) and with it the bodies
+  /// linked to it (their enabled group bit, 0x80000), so that the hidden
+  /// model takes no pick.
   void Show();
   void Hide();
   /// Fades the entities to `alpha`, tilts by the GUI's right-button drag,
@@ -77,6 +79,8 @@ class ZORPDA3DModel {
 
  private:
   void FindLight(QyNodeBase* package);
+  // Show and Hide.
+  void SetShown(bool shown);
   void Place();
   void Tint(const QyVector3& position);
 

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <memory>
 
+#include "engine/common/QyVector3.h"
+#include "engine/common/QyVector4.h"
 #include "engine/core/QyDefNode.h"
 #include "engine/core/QySgNode.h"
 #include "engine/effects/QySgClearZ.h"
@@ -13,11 +16,15 @@
 #include "engine/scene/QySgAreaNode.h"
 #include "engine/scene/QySgEntityNode.h"
 #include "engine/scene/QySgLightNode.h"
+#include "game/interface/ZORCursorPick.h"
 #include "gui/Gui.h"
 #include "gui/MouseState.h"
+#include "tests/support/DataPackageBuilder.h"
+#include "tests/support/InteractableModelBuilder.h"
 #include "tests/support/PdaWorld.h"
 #include "tests/support/ReturningFatalReporter.h"
 #include "tests/support/ThrowingFatalReporter.h"
+#include "xq/maths/XQVector3.h"
 
 namespace {
 
@@ -72,6 +79,36 @@ TEST_F(ZORPDA3DModelTest, TheEntityHangsFirstInTheDefaultSceneHiddenWithTheDepth
   EXPECT_NE(entity->GetBaseFlags() & QY_BASEFLAG_ENABLED, 0u);
   model->Hide();
   EXPECT_EQ(entity->GetBaseFlags() & QY_BASEFLAG_ENABLED, 0u);
+}
+
+TEST_F(ZORPDA3DModelTest, TheCursorPicksTheScreenOfTheShownModelOnly) {
+  // The model's front is its screen: a pickable body over x -0.1 to 0.1, y
+  // 0 to 0.5 at z 0.02, facing +z; the cursor's ray comes from +z at its
+  // middle.
+  DataPackageBuilder package = PdaWorld::PackageChunks();
+  package.Add(PickableQuadBody("Screen", 0, QyVector3(-0.1f, 0.0f, 0.02f), QyVector3(0.1f, 0.0f, 0.02f),
+                               QyVector3(0.1f, 0.5f, 0.02f), QyVector3(-0.1f, 0.5f, 0.02f)));
+  world.Install(ZORPDA3DModel::kPackagePath, package.Build());
+  ZORPDA3DModel model;
+  ZORCursorPick& pick = ZORCursorPick::Instance();
+  pick.ResetForTest();
+  const ZORCursorPick::Ray ray{QyVector4(0.0f, 0.25f, 1.0f, 1.0f), QyVector4(0.0f, 0.0f, -1.0f, 0.0f)};
+  pick.SetRay(&ray);
+  const auto screenPoint = [&] {
+    pick.ClearComputed();
+    XQVector3 point;
+    pick.Pick(point);
+    std::array<float, 2> uv{};
+    pick.GetScreenCoordinates(uv[0], uv[1]);
+    return uv;
+  };
+  // Hidden from the start, shown, hidden again.
+  EXPECT_EQ(screenPoint(), (std::array<float, 2>{-1.0f, -1.0f}));
+  model.Show();
+  EXPECT_EQ(screenPoint(), (std::array<float, 2>{0.5f, 0.5f}));
+  model.Hide();
+  EXPECT_EQ(screenPoint(), (std::array<float, 2>{-1.0f, -1.0f}));
+  pick.ResetForTest();
 }
 
 TEST_F(ZORPDA3DModelTest, APackageWithoutEntityOrThatDoesNotLoadIsFatalNamingThePath) {

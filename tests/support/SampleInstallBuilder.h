@@ -337,9 +337,10 @@ class SampleInstallBuilder {
   /// chapter's script becomes the walk's.
   SampleInstallBuilder& AddAmbientAreaWalk();
 
-  /// The PDA, added by `AddPda`: its model's package (see
-  /// `PdaWorld::Package`) with the render-target texture its screen is drawn
-  /// into (`ZORPDA::kTextureUid`) and, in the screen, its root layer (hidden,
+  /// The PDA, added by `AddPda`: its model's package (a drawn entity
+  /// "QyEntity_Uid_PdaEntity", 0.5 high, with the body of its screen below)
+  /// with the render-target texture its screen is drawn into
+  /// (`ZORPDA::kTextureUid`) and, in the screen, its root layer (hidden,
   /// drawn into the PDA's texture) holding the video layer, the main menu
   /// and every PDA screen's layer. The phone's layer holds a connect list
   /// (`kPdaPhoneList`, linked both ways to the owner "PDA_PHONE"), the
@@ -347,6 +348,21 @@ class SampleInstallBuilder {
   /// contact can be added to the phone: `kPdaContact`, shown as
   /// `kPdaContactName` (global text `kPdaContactText`, its "icon_text"
   /// index) with an image of its name (16 x 16). After `AddCrateCopies`.
+  /// The main menu holds the buttons `kPdaPhoneButton` and `kPdaCloseButton`,
+  /// whose release reaches the PDA's commands "OpenPhone" and "ClosePDA".
+  /// The model's front is its screen: a body the cursor picks (groups
+  /// 0xF0000) over the rectangle from x = `kPdaScreenMinX` to `kPdaScreenMaxX`
+  /// and y = `kPdaScreenMinY` to `kPdaScreenMaxY` in the plane z =
+  /// `kPdaScreenZ` of the model's own space, facing +z (the viewer, once
+  /// the model stands before the camera). The screen's pixel (0, 0) lies at
+  /// its corner (min x, max y), (370, 450) at (max x, min y).
+  static constexpr const char* kPdaPhoneButton = "PDAB_Phone";
+  static constexpr const char* kPdaCloseButton = "PDAB_Close";
+  static constexpr float kPdaScreenMinX = -0.1f;
+  static constexpr float kPdaScreenMaxX = 0.1f;
+  static constexpr float kPdaScreenMinY = -0.25f;
+  static constexpr float kPdaScreenMaxY = 0.25f;
+  static constexpr float kPdaScreenZ = 0.02f;
   static constexpr const char* kPdaPhoneList = "PDA_PhoneList";
   static constexpr const char* kPdaConnectList = "PDA_ConnectList";
   static constexpr const char* kPdaContact = "lina";

@@ -6,13 +6,16 @@
 #include <string>
 #include <utility>
 
+#include "engine/common/QyVector3.h"
 #include "engine/draw/QyResTextureBase.h"
+#include "game/interface/ZORCursorPick.h"
 #include "game/interface/ZORPDA.h"
 #include "game/interface/ZORPDA3DModel.h"
 #include "tests/support/DataPackageBuilder.h"
+#include "tests/support/EntityResourceBuilder.h"
+#include "tests/support/InteractableModelBuilder.h"
 #include "tests/support/MaterialHeaderBuilder.h"
 #include "tests/support/MemoryLogic.h"
-#include "tests/support/PdaWorld.h"
 #include "tests/support/SampleInstallBuilder.h"
 #include "tests/support/ScreenFileWriter.h"
 #include "tests/support/ScriptAssembler.h"
@@ -21,12 +24,24 @@ SampleInstallBuilder& SampleInstallBuilder::AddPda() {
   m_pda = true;
   AddGui();
   // The model: the PDA's entity, 0.5 high, which the camera's view frames,
-  // and the texture its screen is drawn into.
+  // its screen, a body the cursor picks over the model's front (facing +z,
+  // the viewer), and the texture the screen is drawn into.
   std::string model = ZORPDA3DModel::kPackagePath;
   for (char& c : model) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
-  DataPackageBuilder package = PdaWorld::PackageChunks();
+  DataPackageBuilder package;
+  DataPackageBuilder::Chunk entity = DrawnEntityHeaderChunk(ZORCursorPick::kDeviceEntity);
+  entity.resource = EntityResourceBuilder::Simple()
+                        .Bounds(QyVector3(kPdaScreenMinX, kPdaScreenMinY, 0.0f),
+                                QyVector3(kPdaScreenMaxX, kPdaScreenMaxY, kPdaScreenZ))
+                        .Build();
+  package.Add(entity);
+  const float z = kPdaScreenZ;
+  package.Add(PickableQuadBody("PdaScreen", 0, QyVector3(kPdaScreenMinX, kPdaScreenMinY, z),
+                               QyVector3(kPdaScreenMaxX, kPdaScreenMinY, z),
+                               QyVector3(kPdaScreenMaxX, kPdaScreenMaxY, z),
+                               QyVector3(kPdaScreenMinX, kPdaScreenMaxY, z)));
   package.Add(TextureChunk(
       ZORPDA::kTextureUid, std::nullopt,
       TextureImage(ZORPDA::kScreenWidth, ZORPDA::kScreenHeight, 1, QY_TEXFLAG_RENDER_TARGET | 1u, 0)));
@@ -51,8 +66,14 @@ void SampleInstallBuilder::AddPdaLayers(ScreenFileWriter& screen) {
   // The root layer, hidden until the PDA opens, draws into the PDA's
   // texture; the screens lie on it, each hidden until the PDA shows it.
   screen.OpenLayer(ZORPDA::kRootLayer).Leaf("LayerVisible", "0");
-  for (const char* name : {"PDAL_Background", ZORPDA::kMainMenuLayer, ZORPDA::kVideoLayer})
+  for (const char* name : {"PDAL_Background", ZORPDA::kVideoLayer})
     screen.OpenLayer(name).Leaf("LayerVisible", "0").Close();
+  // The main menu: the phone's button and the close button, in the
+  // screen's pixels.
+  screen.OpenLayer(ZORPDA::kMainMenuLayer).Leaf("LayerVisible", "0");
+  for (const auto& [button, y] : {std::pair{kPdaPhoneButton, 120}, std::pair{kPdaCloseButton, 360}})
+    screen.OpenControl(button, "Button", 100, y, 170, 40).Values("Fonts", {kGuiFont}).Close();
+  screen.Close();
   // The phone's contacts and the connect list's entries: a click on a row
   // sends its name back to the list's owner.
   const struct {
@@ -77,6 +98,12 @@ void SampleInstallBuilder::AddPdaLayers(ScreenFileWriter& screen) {
 }
 
 void SampleInstallBuilder::AddPdaEvents(ScreenFileWriter& screen) {
+  // The main menu's buttons reach the PDA's commands.
+  for (const auto& [button, command] :
+       {std::pair{kPdaPhoneButton, "OpenPhone"}, std::pair{kPdaCloseButton, "ClosePDA"}}) {
+    screen.Open("Event").Leaf("SignalOwner", button).Leaf("SignalName", "left_released");
+    screen.Leaf("SlotOwner", "PDA_CORE").Leaf("SlotName", command).Close();
+  }
   for (const auto& [owner, list] :
        {std::pair{"PDA_PHONE", kPdaPhoneList}, std::pair{"PDAList", kPdaConnectList}}) {
     screen.Open("Event").Leaf("SignalOwner", owner).Leaf("SignalName", "SendMessage");
