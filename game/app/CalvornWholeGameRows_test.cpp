@@ -297,7 +297,7 @@ TEST_F(CalvornWholeGameRowsTest, MoviesPlayInTheChosenLanguageAndTheFrameWaitEnd
 }
 
 TEST_F(CalvornWholeGameRowsTest, ThePdaStaysOffTheHandForABoneThePlayersModelLacks) {
-  ASSERT_EQ(StartWithRows({{286, {RowInt(2630)}}}, 10), "") << desktop.debugText();
+  ASSERT_EQ(StartWithRows({{286, {RowInt(2640)}}}, 10), "") << desktop.debugText();
   ASSERT_NE(Game().GetPlayerObject(), nullptr);
   ZORPDA& pda = *Game().GetLogic()->GetPDA();
   EXPECT_EQ(NextRow(), 1);

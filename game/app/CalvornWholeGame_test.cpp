@@ -339,6 +339,7 @@ TEST_F(CalvornWholeGameTest, ABoxPushedInTheSetStaysPushedAfterASaveAndLoad) {
   desktop.setDocumentsFolder(documents.File("Documents"));
   ASSERT_NO_FATAL_FAILURE(StartInPlay(3));
   ZORLogic& logic = *Game().GetLogic();
+  // A load makes the set's puzzles afresh: they are looked up each time.
   const auto puzzleOfSet = [&]() -> ZORBoxPuzzleInstance* {
     auto* objects = dynamic_cast<ZORObjectManagerForSets*>(logic.GetObjectManager());
     return objects ? objects->GetBoxPuzzleManager().FindPuzzle(SampleInstallBuilder::kBoxGrid) : nullptr;
@@ -347,25 +348,79 @@ TEST_F(CalvornWholeGameTest, ABoxPushedInTheSetStaysPushedAfterASaveAndLoad) {
   ASSERT_NE(puzzle, nullptr) << "the set's grid made a puzzle";
   ASSERT_EQ(puzzle->GetNumBoxes(), 1u);
   EXPECT_NE(puzzle->GetBox(0)->GetModel(), nullptr) << "the crate's model loaded";
-  EXPECT_FLOAT_EQ(puzzle->GetBox(0)->GetLocalTransform().pos.x, SampleInstallBuilder::kBoxGridOrigin[0]);
+  const float* origin = SampleInstallBuilder::kBoxGridOrigin;
+  const auto crateAt = [&] { return puzzleOfSet()->GetBox(0)->GetLocalTransform().pos; };
+  EXPECT_FLOAT_EQ(crateAt().x, origin[0]);
+  EXPECT_FLOAT_EQ(crateAt().z, origin[2]);
+  const auto hero = [&]() -> ZORActorAgile& {
+    return dynamic_cast<ZORActorAgile&>(*Game().GetPlayerObject());
+  };
+  const auto heroAt = [&] { return hero().GetLocalTransform().pos; };
 
-  // Pushed one cell on from the ground, where the player's carry leaves it.
-  std::int32_t word = 0;
-  ASSERT_EQ(puzzle->Push(word, 0.0f), 1);
-  puzzle->PlaceBoxes();
-  ASSERT_EQ(QyFatalTextOf([&] { Frames(2); }), "");
+  // The player clicks the floor a step in front of the crate, then the
+  // crate's front, whose sides the game offers to take hold of: the hero
+  // walks up to it and takes hold.
+  const auto takeHold = [&] {
+    FramesUntil([&] { return Game().GetInputLockCountdown() == 0.0f; }, 120);
+    const float x = origin[0] + 0.5f;
+    const float front = crateAt().z - 1.0f;
+    ASSERT_TRUE(run->MoveMouseToWorld(x, 0.0f, front));
+    ASSERT_TRUE(run->Frames(1));
+    ASSERT_TRUE(run->Click(0));
+    FramesUntil([&] { return std::hypot(heroAt().x - x, heroAt().z - front) < 0.1f; }, 300);
+    ASSERT_TRUE(run->Frames(10));
+    ASSERT_TRUE(run->MoveMouseToWorld(x, 0.5f, crateAt().z));
+    ASSERT_TRUE(run->Frames(1));
+    ASSERT_TRUE(run->Click(0));
+    FramesUntil([&] { return hero().IsAtBox(); }, 300);
+    ASSERT_TRUE(hero().IsAtBox()) << "the hero holds the crate";
+    ASSERT_TRUE(run->Frames(30));
+  };
+  // Holding it, the player presses the key that moves the hero forward
+  // until the crate has gone a cell on (the hero with it), then
+  // right-clicks: the hero lets go.
+  const auto pushToCell = [&](std::size_t cell) {
+    const XQVector3 from = heroAt();
+    run->SetKey(platform::hid::kUp, true);
+    FramesUntil([&] { return puzzleOfSet()->GetGridState()[cell] == 1; }, 60);
+    run->SetKey(platform::hid::kUp, false);
+    FramesUntil([&] { return std::fabs(crateAt().z - origin[2] - static_cast<float>(cell)) < 1e-4f; }, 120);
+    ASSERT_TRUE(run->Frames(5));
+    EXPECT_NEAR(heroAt().x, from.x, 1e-4f);
+    EXPECT_NEAR(heroAt().z, from.z + 1.0f, 1e-4f) << "the hero steps on with the crate";
+    ASSERT_TRUE(run->Click(1));
+    FramesUntil([&] { return !hero().IsAtBox(); }, 120);
+    ASSERT_FALSE(hero().IsAtBox()) << "the hero let go";
+    ASSERT_TRUE(run->Frames(10));
+  };
+  ASSERT_EQ(QyFatalTextOf([&] {
+              ASSERT_NO_FATAL_FAILURE(takeHold());
+              ASSERT_NO_FATAL_FAILURE(pushToCell(1));
+            }),
+            "")
+      << desktop.debugText();
+  EXPECT_EQ(puzzleOfSet()->GetGridState()[0], 0);
+  EXPECT_EQ(puzzleOfSet()->GetGridState()[1], 1);
+  EXPECT_FLOAT_EQ(crateAt().z, origin[2] + 1.0f);
   ASSERT_EQ(QyFatalTextOf([&] { SaveFromThePauseMenu(); }), "") << desktop.debugText();
 
-  // Played on: the puzzle is reset; then the slot is loaded back.
-  puzzle->Reset();
+  // Played on: the crate pushed another cell on; then the slot is loaded
+  // back.
+  ASSERT_EQ(QyFatalTextOf([&] {
+              ASSERT_NO_FATAL_FAILURE(takeHold());
+              ASSERT_NO_FATAL_FAILURE(pushToCell(2));
+            }),
+            "")
+      << desktop.debugText();
+  EXPECT_EQ(puzzleOfSet()->GetGridState()[2], 1);
   ASSERT_EQ(QyFatalTextOf([&] { LoadFromThePauseMenu(); }), "") << desktop.debugText();
   ASSERT_EQ(QyFatalTextOf([&] { Frames(3); }), "") << desktop.debugText();
   puzzle = puzzleOfSet();
   ASSERT_NE(puzzle, nullptr);
   EXPECT_EQ(puzzle->GetGridState()[0], 0);
   EXPECT_EQ(puzzle->GetGridState()[1], 1);
-  EXPECT_FLOAT_EQ(puzzle->GetBox(0)->GetLocalTransform().pos.z,
-                  SampleInstallBuilder::kBoxGridOrigin[2] + 1.0f);
+  EXPECT_EQ(puzzle->GetGridState()[2], 0);
+  EXPECT_FLOAT_EQ(crateAt().z, origin[2] + 1.0f);
 }
 
 TEST_F(CalvornWholeGameTest, TheCityMapOpensOnItsLayerAndItsKnownPlaceIsDrawnAndPicked) {

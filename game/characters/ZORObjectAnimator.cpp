@@ -99,10 +99,12 @@ void ZORObjectAnimator::FinishNonLooping() {
   }
   const float turned = m_nonLoopingInitialPlaybackPan - (m_nonLoopingInitialReferencePan - referencePan);
   const float snapped = SnapPan(turned, (flags & ZOR_PLAY_SNAP_90) != 0 ? kCoarseSnap : kFineSnap);
-  XQVector3 position = forcedPosition;
-  if (!forced) {
-    // The travel is along the start's own axes.
-    position = start.pos;
+  // A given displacement moves the object from where it stands (in world
+  // axes); else the hip's travel does, along the start's own axes.
+  XQVector3 position = start.pos;
+  if (forced) {
+    position += forcedPosition;
+  } else {
     for (const auto& [axis, amount] :
          {std::pair{start.right, travel.x}, std::pair{start.up, travel.y}, std::pair{start.at, travel.z}}) {
       XQVector3 step = axis;

@@ -165,6 +165,8 @@ TEST_F(ZORObjectAnimatorActorTest, ThePosesFirstFrameGivesTheOffsetTheHipsTravel
 
   // The hip ends 0.5 forward, 0.3 higher and 0.3 to the side of where the
   // pose has it: from a start facing +x (its side -z) the actor ends there.
+  // A displacement given to the play moves him by itself instead, in the
+  // world's axes, from where he started.
   struct Case {
     const char* label;
     bool forced;
@@ -172,7 +174,7 @@ TEST_F(ZORObjectAnimatorActorTest, ThePosesFirstFrameGivesTheOffsetTheHipsTravel
   };
   const Case cases[] = {
       {"travel", false, XQVector3(1.5f, 0.3f, 1.7f)},
-      {"forced position", true, XQVector3(-3.0f, 1.0f, 4.0f)},
+      {"displacement", true, XQVector3(-2.0f, 1.0f, 6.0f)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -182,8 +184,8 @@ TEST_F(ZORObjectAnimatorActorTest, ThePosesFirstFrameGivesTheOffsetTheHipsTravel
     m_actor.SetLocalTransform(start, 0);
     m_model.GetBone(hip).applied.SetIdentity();
     m_model.GetBone(hip).applied.pos = XQVector3(0.4f, 1.3f, 0.7f);
-    const XQVector3 forcedPosition(-3.0f, 1.0f, 4.0f);
-    Animator().PlayActorAnimation(ZOR_ANIM_WALK_STOP, nullptr, c.forced ? &forcedPosition : nullptr);
+    const XQVector3 displacement(-3.0f, 1.0f, 4.0f);
+    Animator().PlayActorAnimation(ZOR_ANIM_WALK_STOP, nullptr, c.forced ? &displacement : nullptr);
     for (int i = 0; i < 25 && Animator().IsPlayingNonLooping(); ++i) Animator().UpdateAnimation(0.05f, 0.0f);
     ASSERT_FALSE(Animator().IsPlayingNonLooping());
     const XQVector3 end = m_actor.GetLocalTransform().pos;

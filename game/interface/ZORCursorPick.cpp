@@ -16,7 +16,9 @@
 #include "game/interface/ZORInteractMapBase.h"
 #include "game/logic/ZORLogicObject.h"
 #include "xq/graphics/XQInstanceUserData.h"
+#include "xq/logic/XQLogicForChaptersForSetsObjectWithPosition.h"
 #include "xq/logic/XQLogicObject.h"
+#include "xq/objectmanager/XQObjectForSetsRW.h"
 #include "xq/util/XQStringFunctions.h"
 
 namespace {
@@ -257,6 +259,18 @@ bool ZORCursorPick::Pick(XQVector3& point) {
   QyCollObject_Mesh::SetCollectorFlags(collectorFlags & ~QY_COLLMESH_BACKFACES);
   point = m_hitPoint;
   return m_hit != 0;
+}
+
+XQObject* ZORCursorPick::GetHitObject() const {
+  const XQInstanceUserData* link = m_hit != 0 ? LinkOf(m_hitNode.Get()) : nullptr;
+  if (!link) return nullptr;
+  if (link->m_value) {
+    if (auto* positioned =
+            dynamic_cast<XQLogicForChaptersForSetsObjectWithPosition*>(link->m_value->GetTypedObject())) {
+      if (XQObject* graphic = positioned->GetGraphicObject()) return graphic;
+    }
+  }
+  return link->m_ownerObject;
 }
 
 std::int32_t ZORCursorPick::FindInteractable(const ZORInteractMapBase& map) const {

@@ -10,6 +10,7 @@
 
 class ZORInteractMapBase;
 class ZORLogicObject;
+class XQObject;
 
 /// Tells the in-game interface what lies under the mouse cursor. The game
 /// application gives it the cursor's ray every frame; the first question in
@@ -92,6 +93,11 @@ class ZORCursorPick {
   /// u, v and the local z of the picked point in the picked collision object.
   const XQVector3& GetHitCoordinates() const { return m_hitCoordinates; }
   ZORLogicObject* GetHitLogicObject() const { return m_hitLogicObject; }
+  /// The placed object the picked node stands for: the graphic object of
+  /// its logic object's positioned part, else the object the node's
+  /// framework link names; null when the last pick hit nothing, or without
+  /// a link.
+  XQObject* GetHitObject() const;
   /// The scene node picked last and its definition (empty: none).
   const QyNodePtr& GetHitNode() const { return m_hitNode; }
   const QyNodePtr& GetHitDefinitionNode() const { return m_hitDefinitionNode; }

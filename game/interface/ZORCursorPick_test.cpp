@@ -17,6 +17,7 @@
 #include "tests/support/CollisionMeshBuilder.h"
 #include "tests/support/GameLogicWorld.h"
 #include "xq/graphics/XQInstanceUserData.h"
+#include "xq/objectmanager/XQObject.h"
 
 namespace {
 
@@ -176,6 +177,22 @@ TEST_F(ZORCursorPickSetTest, AFloorIsPickedWithItsPlaceAndObject) {
   EXPECT_EQ(map.GetHeldNode().Get(), nullptr);
   // The back-face switch of the meshes is left as it was.
   EXPECT_EQ(QyCollObject_Mesh::GetCollectorFlags(), 0u);
+}
+
+TEST_F(ZORCursorPickSetTest, ThePickedBodyNamesThePlacedObjectItsLinkNames) {
+  XQObject box;
+  QySgEntityNode* entity = Body(Floor());
+  dynamic_cast<XQInstanceUserData*>(entity->GetUserData())->m_ownerObject = &box;
+  XQVector3 point;
+  ASSERT_FALSE(Pick(point)) << "no ray yet";
+  EXPECT_EQ(ZORCursorPick::Instance().GetHitObject(), nullptr);
+  AimDown();
+  ASSERT_TRUE(Pick(point));
+  EXPECT_EQ(ZORCursorPick::Instance().GetHitObject(), &box);
+  // A miss names nothing, though the node picked last is kept.
+  Aim(QyVector3(0.5f, 10, 0.5f), QyVector3(0.5f, 20, 0.5f));
+  ASSERT_FALSE(Pick(point));
+  EXPECT_EQ(ZORCursorPick::Instance().GetHitObject(), nullptr);
 }
 
 TEST_F(ZORCursorPickSetTest, OneCastPerStepUntilTheNextClear) {

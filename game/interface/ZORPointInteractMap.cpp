@@ -188,6 +188,7 @@ bool ZORPointInteractMap::IsInSpecialMove() const {
 // --- Resets ---------------------------------------------------------------------------------------------
 
 void ZORPointInteractMap::ClearInteraction() {
+  SetCurrentTarget(nullptr, nullptr, nullptr);
   m_useInvName.clear();
   m_chosenAction = ZORButtonMapAction{};
   m_actionObjectName = nullptr;
@@ -217,6 +218,7 @@ void ZORPointInteractMap::ResetState() {
   m_menuAction = ZORButtonMapAction{};
   m_menuActionSet = 0;
   m_menuActionObject = nullptr;
+  m_trackedObject = nullptr;
   CancelPending();
   ClearInteraction();
 }
@@ -338,6 +340,8 @@ void ZORPointInteractMap::TrackCursor() {
     m_hoverName = nullptr;
   }
   // 4.
+  m_trackedObject =
+      index >= 0 || m_targetIsPickedPoint != 0 ? ZORCursorPick::Instance().GetHitObject() : nullptr;
   if (m_targetIsPickedPoint == 0) {
     if (index >= 0) PrepareTarget(index);
     return;
@@ -623,14 +627,30 @@ void ZORPointInteractMap::GoToAction() {
                                     ? kExactArrivalSquared
                                     : m_arrivalDistance * m_arrivalDistance;
   ResetPlayerMovement();
-  ZORActorAgile* body = GetAgileBody();
-  if (!body) {
+  if (!GetAgileBody()) {
     // Nobody to walk: the action is carried out at once.
     PerformAction();
     return;
   }
+  WalkToTarget(distanceSquared);
+}
+
+void ZORPointInteractMap::WalkToTarget(float distanceSquared) {
+  ZORActorAgile* body = GetAgileBody();
+  if (!body) return;
+  // What the player walks to: a grab on the way starts when the surface he
+  // touches is this object's, and its own collision never blocks the path.
+  const std::int32_t index = IndexOfCurrent();
+  const ZORInteractable* record = index >= 0 ? &GetInteractable(index) : nullptr;
+  SetCurrentTarget(m_trackedObject, record ? record->m_objectName : nullptr,
+                   record ? record->m_stateName : nullptr);
   if (auto* player = dynamic_cast<ZORActorAgilePlayer*>(body)) player->SetRouteEndedCallback(this);
   body->RouteToObject(m_targetPosition, m_walkPosition, 1, distanceSquared);
+}
+
+void ZORPointInteractMap::OnRouteFinished() {
+  m_performRequested = 1;
+  SetCurrentTarget(nullptr, nullptr, nullptr);
 }
 
 void ZORPointInteractMap::PerformAction() {
@@ -667,13 +687,11 @@ void ZORPointInteractMap::UseSelectedItem(const char* itemName) {
     return;
   }
   ResetPlayerMovement();
-  ZORActorAgile* body = GetAgileBody();
-  if (!body) {
+  if (!GetAgileBody()) {
     PerformUse();
     return;
   }
-  if (auto* player = dynamic_cast<ZORActorAgilePlayer*>(body)) player->SetRouteEndedCallback(this);
-  body->RouteToObject(m_targetPosition, m_walkPosition, 1, m_arrivalDistance * m_arrivalDistance);
+  WalkToTarget(m_arrivalDistance * m_arrivalDistance);
 }
 
 std::int32_t ZORPointInteractMap::PerformUse() {

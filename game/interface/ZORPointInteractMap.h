@@ -73,8 +73,9 @@ class ZORPointInteractMap : public ZORInteractMapPopulate {
   void Deactivate() override;
   void Activate() override;
   ZORPointInteractMap* AsPointInteractMap() override { return this; }
-  /// The player has arrived: the next input step carries the action out.
-  void OnRouteFinished() override { m_performRequested = 1; }
+  /// The player has arrived: the next input step carries the action out;
+  /// the walk has no target any more.
+  void OnRouteFinished() override;
   void ResetState() override;
   bool IsUsingInventoryItem() const override { return !m_useInvName.empty() && m_inventoryObject; }
   bool GetLookAtPoint(XQVector3& point) override;
@@ -95,6 +96,10 @@ class ZORPointInteractMap : public ZORInteractMapPopulate {
   void TrackCursor();
   /// Where the player looks and walks for hot spot `index`.
   void PrepareTarget(std::int32_t index);
+  /// The player walks to the target (the route ends in `OnRouteFinished`):
+  /// the current target becomes the tracked object with the current hot
+  /// spot's names, and the walk starts with `distanceSquared`.
+  void WalkToTarget(float distanceSquared);
   /// The inventory strip at the top edge of the screen.
   void EdgeCheck();
   /// The mouse buttons: 1 when the open menu took a click.
@@ -240,6 +245,9 @@ class ZORPointInteractMap : public ZORInteractMapPopulate {
   std::string m_interactObject;
   XQObject* m_targetObject = nullptr;
   std::string m_targetNames[2];
+  // The placed object under the cursor when the target was last tracked
+  // (kept while the menu is open): the walk's target object.
+  XQObject* m_trackedObject = nullptr;
   bool m_bLayerConnected = false;
   bool m_bLayerHidden = false;
 };

@@ -183,12 +183,19 @@ TEST_F(ZORPointInteractMapTest, ALeftClickWalksToTheHotSpotAndActsTheStepAfterAr
   EXPECT_EQ(Routes(), Strings{"RouteTo 7 0 2 1 0.25"});
   EXPECT_EQ(map.GetCurrentAction(), 0);
   EXPECT_EQ(map.GetCurrentObjectName(), kDoor);
+  // The walk's target goes by the hot spot's names (its own collision does
+  // not block the way to it).
+  EXPECT_STREQ(map.GetCurrentTargetName(0), kDoor);
+  EXPECT_STREQ(map.GetCurrentTargetName(1), kDoor);
   Step(500, 400);
   EXPECT_EQ(map.GetCurrentAction(), 0);
 
-  // The player arrives: the action is committed in the next step.
+  // The player arrives: the action is committed in the next step, and the
+  // walk has no target any more.
   body.NotifyRouteEnded();
   EXPECT_TRUE(map.IsPerformRequested());
+  EXPECT_EQ(map.GetCurrentTargetName(0), nullptr);
+  EXPECT_EQ(map.GetCurrentTargetObject(), nullptr);
   Step(500, 400);
   EXPECT_EQ(map.GetCurrentAction(), ZOR_BM_ACTION_USE);
   EXPECT_EQ(map.GetInteractionKind(), ZORInteractMapBase::KIND_INTERACT);

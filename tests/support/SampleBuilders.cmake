@@ -9,7 +9,7 @@ foreach(_name
         FakeAnimation FakeXQFiles FakeXQPlatform GuiFontBuilder GuiScriptWriter HackingLayoutWriter
         HeadlessEngine InteractableModelBuilder LipSyncWriter MaterialHeaderBuilder MemoryFile
         MemoryLogic Mp3Maker NumberedTextWriter PackWriter PdaWorld ProjectTestWorld
-        SampleInstallBuilder SampleInstallBuilderAmbient SampleInstallBuilderTitle
+        SampleInstallBoxPuzzle SampleInstallBuilder SampleInstallBuilderAmbient SampleInstallBuilderTitle
         SampleInstallCityMap SampleInstallConversation SampleInstallCrateSpots SampleInstallDoor
         SampleInstallHero SampleInstallInventory SampleInstallOptions SampleInstallPda SampleInstallPostEffect
         SampleInstallRowSteps SampleInstallSlice SampleInstallWiring ScreenFileWriter ScriptAssembler ScriptFixture

@@ -453,10 +453,8 @@ void SampleInstallBuilder::AddSet() {
   grid.name = kBoxGrid;
   set.grids = {grid};
   AddDataFile(folder + kSet + ".set", set.Build());
-  // The grid's box: a package whose entity the loader finds by the file's
-  // name.
-  AddPackage("data/global/graphics/objects/box_0_wooden_crate/box_0_wooden_crate",
-             MeshModel("QyEntity_Uid_box_0_wooden_crate", 0xA06020u));
+  // The grid's box and the hero's moves at it.
+  AddBoxPuzzle();
   // The city map's model: a board with two places on it.
   AddPackage(std::string("data/global/graphics/objects/citymaps/") + kCityMapModel,
              InteractableModelPackage(std::string("QyEntity_Uid_") + kCityMapModel, 2.0f, 1.0f,
@@ -519,7 +517,8 @@ void SampleInstallBuilder::AddSet() {
                         {"hero|right_toe", 0, ZOR_BONE_RIGHT_TOE, Bind(0.2f, 0.0f, 0.1f)},
                         {"hero|left_upper_leg", 0, ZOR_BONE_LEFT_UPPER_LEG, Bind(-0.2f, 0.9f, 0.0f)},
                         {"hero|left_lower_leg", 0, ZOR_BONE_LEFT_LOWER_LEG, Bind(-0.2f, 0.5f, 0.0f)},
-                        {"hero|left_foot", 0, ZOR_BONE_LEFT_FOOT, Bind(-0.2f, 0.0f, 0.0f)}});
+                        {"hero|left_foot", 0, ZOR_BONE_LEFT_FOOT, Bind(-0.2f, 0.0f, 0.0f)},
+                        {"hero|hands", 0, ZORActorAgile::kBoxBone, Bind(0.0f, 1.0f, 0.3f)}});
   skeleton.parentIndex = 1;
   hero.Add(skeleton);
   hero.Add(SpinChunk("hero_walk"));

@@ -62,10 +62,13 @@ class SampleInstallBuilder {
   static constexpr float kCamera[3] = {4.0f, 3.0f, -6.0f};
   /// The floor: a grid of unit cells from the origin along +x and +z.
   static constexpr std::uint32_t kFloorCells = 8;
-  /// The set's box puzzle: one row of three cells from (6, 0, 0) along +z,
-  /// one wooden crate on the first.
+  /// The set's box puzzle: one row of three cells from (3.5, 0, 5.5) along +z,
+  /// one wooden crate on the first (SampleInstallBoxPuzzle.cpp). The crate
+  /// is a unit cube from its cell's corner, its front (facing the camera)
+  /// at z = 5.5; the player takes hold of it at its sides and pushes it
+  /// along the row with the hero's box animations (see `AddBoxPuzzle`).
   static constexpr const char* kBoxGrid = "GRID_sample";
-  static constexpr float kBoxGridOrigin[3] = {6.0f, 0.0f, 0.0f};
+  static constexpr float kBoxGridOrigin[3] = {3.5f, 0.0f, 5.5f};
   /// The city map's model and the entities of its places: one at its
   /// centre, one to the side.
   static constexpr const char* kCityMapModel = "city";
@@ -689,6 +692,10 @@ class SampleInstallBuilder {
   void WriteTypeScripts();
   // The hero's animation folder and footstep sound (SampleInstallHero.cpp).
   void AddHeroAnimations();
+  // The box puzzle's crate, whose sides the hero takes hold of, and the
+  // hero's animations at a box (SampleInstallBoxPuzzle.cpp): its models
+  // hold no box otherwise.
+  void AddBoxPuzzle();
   // The locator at the hero's feet, a child of its entity's chunk at
   // `entity`: the node its animations' footsteps are sent to.
   static DataPackageBuilder::Chunk HeroFeetChunk(std::int32_t entity);
