@@ -219,6 +219,9 @@ class XQScriptVM {
   XQStateVariables* m_vars = nullptr;
   XQAliasManager* m_aliases = nullptr;
   std::uint64_t m_run = 0;
+  // A run number no machine has given out: what a translation keeps for a
+  // run holds for that run of that machine alone.
+  static std::uint64_t NextRun();
   // The generations the current run started from (or saw after a handler).
   std::uint64_t m_aliasGeneration = 0;
   std::uint64_t m_membershipGeneration = 0;
