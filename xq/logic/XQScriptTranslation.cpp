@@ -104,8 +104,13 @@ std::int32_t TranslatedReferenceSize(const unsigned char* code, std::int32_t len
 
 XQScriptTranslation::XQScriptTranslation(const unsigned char* code, std::int32_t length)
     : m_code(code), m_length(code && length > 0 ? length : 0) {
-  const std::int32_t n = m_length;
-  m_cells.resize(static_cast<std::size_t>(n / 2) + 1);
+  m_cells.resize(static_cast<std::size_t>(m_length / 2) + 1);
+  if (!code || length <= 0) {
+    m_cells[0].kind = kEnd;
+    m_slots = std::make_unique<Slot[]>(1);
+    return;
+  }
+  const std::int32_t n = length;
   std::size_t references = 0;
   for (std::int32_t at = 0; at + 2 <= n; at += 2) {
     const std::uint32_t word = TranslatedWord(code + at);

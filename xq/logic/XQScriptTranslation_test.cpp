@@ -13,6 +13,7 @@
 #include "tests/support/ScriptAssembler.h"
 #include "tests/support/ScriptFixture.h"
 #include "tests/support/ThrowingFatalReporter.h"
+#include "xq/logic/XQAliasManager.h"
 #include "xq/logic/XQEventGenerator.h"
 #include "xq/logic/XQScriptVM.h"
 #include "xq/logic/XQStateVariables.h"
