@@ -208,6 +208,30 @@ TEST_P(XQScriptVMTest, ArithmeticTable) {
 // as the right operand of the next instruction, and a comparison followed by
 // a conditional jump, give what the same operation gives on two stacked
 // values.
+// A constant divisor in the code (a literal word or a short integer) divides
+// exactly as the divider does, rounding toward zero, for every dividend.
+TEST_P(XQScriptVMTest, DivisionsByConstantsRoundTowardZero) {
+  const std::int32_t dividends[] = {INT_MIN, INT_MIN + 1, -1000000007, -128, -8,  -7,         -1,     0,
+                                    1,       6,           7,           8,    127, 1000000007, INT_MAX};
+  for (std::int32_t divisor = 2; divisor < 130; ++divisor) {
+    for (const std::int32_t dividend : dividends) {
+      for (const std::uint16_t op : {OP_DIV_INT, OP_MODULO}) {
+        ScriptAssembler a;
+        a.Op(OP_DT_WORD).I32(dividend);
+        if (divisor < XQ_VM_FIRST_OPCODE)
+          a.Word(static_cast<std::uint16_t>(divisor));
+        else
+          a.Op(OP_DT_SHORT_INT).Word(static_cast<std::uint16_t>(divisor));
+        a.Op(op).Call(0x1000, 0);
+        Load(a);
+        Run();
+        ASSERT_EQ(P().GetExprValue(0).i, op == OP_DIV_INT ? dividend / divisor : dividend % divisor)
+            << dividend << (op == OP_DIV_INT ? " / " : " % ") << divisor;
+      }
+    }
+  }
+}
+
 TEST_P(XQScriptVMTest, OperandsFromTheCodeAndComparedJumps) {
   const std::uint16_t ops[] = {OP_ADD_INT,          OP_SUB_INT,   OP_MUL_INT,       OP_DIV_INT,
                                OP_MODULO,           OP_INT_EQUAL, OP_INT_NEQUAL,    OP_INT_GREATER,
