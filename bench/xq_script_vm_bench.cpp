@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <memory>
 #include <new>
 #include <string>
 #include <string_view>
@@ -23,6 +24,7 @@ extern "C" {
 #include "tests/support/ScriptAssembler.h"
 #include "tests/support/ScriptFixture.h"
 #include "xq/logic/XQAliasManager.h"
+#include "xq/logic/XQScriptTranslation.h"
 #include "xq/logic/XQScriptVM.h"
 #include "xq/logic/XQStateVariables.h"
 
@@ -63,9 +65,15 @@ struct Machine {
     }
     entry = &logic.Core().AddProcess("runner");
   }
-  void Load(ScriptAssembler& a) { code = a.Finish(); }
+  // The code with its translation, as the game loads it (or without, decoded plainly).
+  void Load(ScriptAssembler& a, bool translate = true) {
+    code = a.Finish();
+    if (translate)
+      translation =
+          std::make_shared<XQScriptTranslation>(code.data(), static_cast<std::int32_t>(code.size()));
+  }
   void Run() {
-    entry->process.SetCode(code.data(), static_cast<std::int32_t>(code.size()));
+    entry->process.SetCode(code.data(), static_cast<std::int32_t>(code.size()), translation);
     logic.Core().GetScriptVM()->RunProcess(&entry->process);
   }
   XQStateVariables& Vars() { return *logic.Core().GetStateVariables(); }
@@ -73,6 +81,7 @@ struct Machine {
   ScriptLogic logic;
   XQRunListEntry* entry = nullptr;
   std::vector<unsigned char> code;
+  std::shared_ptr<XQScriptTranslation> translation;
 };
 
 void ScriptLoop(ScriptAssembler& a) {
@@ -109,11 +118,11 @@ void ScriptLoop(ScriptAssembler& a) {
       .Label("end");
 }
 
-void BM_Loop_Script(benchmark::State& state) {
+void ScriptLoopRuns(benchmark::State& state, bool translate) {
   Machine m;
   ScriptAssembler a;
   ScriptLoop(a);
-  m.Load(a);
+  m.Load(a, translate);
   const std::int32_t zero = 0;
   std::uint64_t allocations = 0;
   for (auto _ : state) {
@@ -126,6 +135,14 @@ void BM_Loop_Script(benchmark::State& state) {
   }
   state.counters["allocs_per_run"] =
       static_cast<double>(allocations) / static_cast<double>(state.iterations());
+}
+
+void BM_Loop_Script(benchmark::State& state) {
+  ScriptLoopRuns(state, true);
+}
+// The same loop on code without a translation.
+void BM_Loop_ScriptPlain(benchmark::State& state) {
+  ScriptLoopRuns(state, false);
 }
 
 void RunLua(benchmark::State& state, const char* program) {
@@ -313,6 +330,7 @@ int main(int argc, char** argv) {
     if (std::string_view(argv[i]) == "--benchmark_min_time=0") g_checkRun = true;
   }
   Repeated("BM_Loop_Script", BM_Loop_Script)->Unit(benchmark::kMillisecond);
+  Repeated("BM_Loop_ScriptPlain", BM_Loop_ScriptPlain)->Unit(benchmark::kMillisecond);
   Repeated("BM_Loop_LuaGlobals", BM_Loop_LuaGlobals)->Unit(benchmark::kMillisecond);
   Repeated("BM_Loop_LuaLocals", BM_Loop_LuaLocals)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("BM_Loop_ScriptAgainstLua_Interleaved", BM_Loop_ScriptAgainstLua_Interleaved)

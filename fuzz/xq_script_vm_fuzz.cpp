@@ -5,10 +5,14 @@
 // every logic object, with whatever the code left on the stack as parameters;
 // other blocks are answered by the recording object.
 //
+// With settings bit 32 the code runs on its translation, as the game's
+// loaders hand it over, which must keep to the code as strictly.
+//
 // Input: one byte of settings, then the code (16-bit little-endian words).
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "fuzz/support/FuzzReporter.h"
@@ -19,6 +23,7 @@
 #include "xq/logic/XQEventGenerator.h"
 #include "xq/logic/XQLogicObject.h"
 #include "xq/logic/XQProcess.h"
+#include "xq/logic/XQScriptTranslation.h"
 #include "xq/logic/XQScriptVM.h"
 #include "xq/logic/XQStateVariables.h"
 
@@ -72,7 +77,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (settings & 16) logic.Core().Lob(0).results = {0, 0, 1};
     XQScriptVM& vm = *logic.Core().GetScriptVM();
     vm.SetJumpLimit(kJumpLimit);
-    entry.process.SetCode(code.data(), static_cast<std::int32_t>(code.size()));
+    std::shared_ptr<XQScriptTranslation> translation;
+    if (settings & 32)
+      translation =
+          std::make_shared<XQScriptTranslation>(code.data(), static_cast<std::int32_t>(code.size()));
+    entry.process.SetCode(code.data(), static_cast<std::int32_t>(code.size()), translation);
     for (int turn = 0; turn < kTurns && entry.process.HasCode(); ++turn) vm.RunProcess(&entry.process);
   }
   return 0;
@@ -95,6 +104,7 @@ std::vector<FuzzSeed> FuzzSeeds() {
     a.Op(103).VarRef("g", "i").Word(20).Op(119).Branch(136, "top");
     a.Branch(141, "sub").Op(142).Label("sub").Op(103).VarRef("h", "i").Op(108).VarRef("k", "i").Op(143);
     seeds.push_back(seed("loop", 0, a));
+    seeds.push_back(seed("loop_translated", 32, a));
   }
   {
     // Waits: timers and an event wait, answered "again" for a few turns.
@@ -136,6 +146,7 @@ std::vector<FuzzSeed> FuzzSeeds() {
     a.Word(10).Call(0x100E, 1).Op(107).Op(108).VarRef("g", "i").Op(101).I32(0).Op(101).I32(1).Op(113);
     a.Op(103).VarRef("g", "b").Op(133).Op(108).VarRef("g", "b").Op(142);
     seeds.push_back(seed("numbers", 8, a));
+    seeds.push_back(seed("numbers_translated", 8 | 32, a));
   }
   {
     // Native calls missing their parameters, or given the wrong kinds.

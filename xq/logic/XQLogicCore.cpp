@@ -10,6 +10,7 @@
 #include "xq/logic/XQProcess.h"
 #include "xq/logic/XQScriptEvent.h"
 #include "xq/logic/XQScriptEventManager.h"
+#include "xq/logic/XQScriptTranslation.h"
 #include "xq/logic/XQScriptVM.h"
 #include "xq/logic/XQStateVariables.h"
 #include "xq/logic/XQSyncChannels.h"
@@ -789,6 +790,7 @@ void XQLogicCore::LoadScriptList() {
     XQProcess& process = m_gameRunList[i].process;
     if (process.HasCode() && IsCodePointer(process.GetCodeBase())) process.ClearCode();
   }
+  DropScriptTranslations();
   m_scriptArray.reset();
   m_scriptArraySize = 0;
 
@@ -824,15 +826,18 @@ void XQLogicCore::LoadScriptList() {
     offset = AppendObjectCodes(type, m_gameRunList.get(), m_numGameProcs, start, offset);
     if (offset == start) continue;
     const auto length = static_cast<std::int32_t>(offset - start);
+    // The block is complete: decoded once for every process that runs it.
+    auto translation = std::make_shared<XQScriptTranslation>(m_scriptArray.get() + start, length);
+    m_scriptTranslations.push_back(translation);
     for (std::uint32_t i = 0; i < m_numCompulsoryProcs; ++i) {
       XQProcess& process = m_compulsoryRunList[i].process;
       if (process.HasLob() && process.GetLob()->GetType() == type)
-        process.SetCode(m_scriptArray.get() + start, length);
+        process.SetCode(m_scriptArray.get() + start, length, translation);
     }
     for (std::uint32_t i = 0; i < m_numGameProcs; ++i) {
       XQProcess& process = m_gameRunList[i].process;
       if (process.HasLob() && process.GetLob()->GetType() == type)
-        process.SetCode(m_scriptArray.get() + start, length);
+        process.SetCode(m_scriptArray.get() + start, length, translation);
     }
   }
   XQ_ASSERT(offset == m_scriptArraySize);
@@ -897,7 +902,13 @@ bool XQLogicCore::CheckScriptArraySize(std::uint64_t size) {
   return true;
 }
 
+void XQLogicCore::DropScriptTranslations() {
+  for (const std::shared_ptr<XQScriptTranslation>& translation : m_scriptTranslations) translation->Drop();
+  m_scriptTranslations.clear();
+}
+
 const unsigned char* XQLogicCore::SetScriptArray(const unsigned char* bytes, std::uint32_t size) {
+  DropScriptTranslations();
   m_scriptArray = std::make_unique<unsigned char[]>(size > 0 ? size : 1);
   if (bytes && size) std::memcpy(m_scriptArray.get(), bytes, size);
   m_scriptArraySize = size;

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 #include "xq/logic/XQRunListEntry.h"
 #include "xq/util/XQStrLen.h"
@@ -22,6 +23,7 @@ class XQNamedDataValue;
 class XQObject;
 class XQProcess;
 class XQScriptEventManager;
+class XQScriptTranslation;
 class XQScriptVM;
 class XQStateVariables;
 class XQStream;
@@ -302,6 +304,10 @@ class XQLogicCore {
 
   std::unique_ptr<unsigned char[]> m_scriptArray;
   std::uint32_t m_scriptArraySize = 0;
+  // The translations of the script array's blocks, made when the scripts
+  // are loaded and dropped before the array goes or changes.
+  std::vector<std::shared_ptr<XQScriptTranslation>> m_scriptTranslations;
+  void DropScriptTranslations();
 
   char m_forcedFunctionParameters[MAX_SCRIPT_FUNCTION_PARAMETERS][XQ_STRLEN_LARGE] = {};
   std::uint32_t m_numforcedFunctionParameters = 0;

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "xq/logic/XQProcess.h"
 #include "xq/logic/XQScriptEvent.h"
 #include "xq/logic/XQScriptEventManager.h"
+#include "xq/logic/XQScriptTranslation.h"
 #include "xq/logic/XQScriptVM.h"
 #include "xq/logic/XQStateVariables.h"
 #include "xq/storage/XQStreamGrowableMemory.h"
@@ -251,8 +253,18 @@ TEST_F(XQLogicCoreTest, NewScriptListEndsProcessesItHasNoCodeFor) {
   ASSERT_TRUE(third.HasCode());
   third.SetProgramCounter(4);
   third.PushValue(XQExprCell::String(reinterpret_cast<const char*>(core.GetScriptArray() + 8)), TY_STRING);
+  // Each type's block is translated once for all its processes, and the
+  // translations go with the scripts.
+  const std::shared_ptr<XQScriptTranslation> old = core.GetProcessById(1)->GetTranslation();
+  ASSERT_NE(old, nullptr);
+  EXPECT_TRUE(old->Describes(core.GetScriptArray(), 8));
+  EXPECT_EQ(core.GetProcessById(2)->GetTranslation(), old);
+  EXPECT_TRUE(third.GetTranslation()->Describes(core.GetScriptArray() + 8, 8));
   core.files["paris/script_list.txt"] = TypeBlock("first", 0, CountingBytes(6, 0));
   core.LoadScriptList();
+  EXPECT_TRUE(old->IsDropped());
+  EXPECT_TRUE(core.GetProcessById(1)->GetTranslation()->Describes(core.GetScriptArray(), 6));
+  EXPECT_EQ(third.GetTranslation(), nullptr);
   EXPECT_EQ(core.GetProcessById(1)->GetCodeBase(), core.GetScriptArray());
   EXPECT_FALSE(third.HasCode());
   EXPECT_EQ(third.GetProgramCounter(), 0);

@@ -10,6 +10,7 @@
 #include "xq/logic/XQLogicForChaptersObject.h"
 #include "xq/logic/XQProcess.h"
 #include "xq/logic/XQSceneManager.h"
+#include "xq/logic/XQScriptTranslation.h"
 #include "xq/logic/XQScriptVM.h"
 #include "xq/logic/XQStateVariables.h"
 #include "xq/platform/XQPlatform.h"
@@ -72,6 +73,7 @@ XQLogicForChaptersCore::XQLogicForChaptersCore(XQLogic* ptrLogicModule) : XQLogi
 XQLogicForChaptersCore::~XQLogicForChaptersCore() {
   // The processes go with the base; none keeps the event-manager code.
   if (HasEventManager()) EventManager().ClearCode();
+  DropEventManagerTranslation();
   m_eventManagerScript.reset();
   m_ptrSceneManager.reset();
 }
@@ -81,6 +83,7 @@ void XQLogicForChaptersCore::Reset() {
   m_ptrSceneManager = std::make_unique<XQSceneManager>(this);
   if (HasEventManager() && EventManager().GetCodeBase() == m_eventManagerScript.get())
     EventManager().ClearCode();
+  DropEventManagerTranslation();
   m_eventManagerScript = std::make_unique<unsigned char[]>(m_eventManagerScriptAllocationSize);
   XQ_ASSERT(m_eventManagerScript);
   m_eventManagerScriptLength = 0;
@@ -317,6 +320,11 @@ void XQLogicForChaptersCore::StartChapter(const char* chapterName, std::int32_t 
   vars->CloseScope();
 }
 
+void XQLogicForChaptersCore::DropEventManagerTranslation() {
+  if (m_eventManagerTranslation) m_eventManagerTranslation->Drop();
+  m_eventManagerTranslation.reset();
+}
+
 void XQLogicForChaptersCore::LoadEventManagerScript(const char* chapterName) {
   if (!HasEventManager()) return;
   XQProcess& eventManager = EventManager();
@@ -324,6 +332,7 @@ void XQLogicForChaptersCore::LoadEventManagerScript(const char* chapterName) {
   // The buffer is about to be rewritten: the old code goes first, so a load
   // stopped half-way leaves no process on half-written code.
   if (eventManager.GetCodeBase() == m_eventManagerScript.get()) eventManager.ClearCode();
+  DropEventManagerTranslation();
   m_eventManagerScriptLength = 0;
   std::unique_ptr<XQNamedDataStore> chapterStore;
   std::unique_ptr<XQNamedDataStore> globalStore;
@@ -370,7 +379,10 @@ void XQLogicForChaptersCore::LoadEventManagerScript(const char* chapterName) {
   }
   m_eventManagerScriptLength = static_cast<std::uint32_t>(length);
   if (m_eventManagerScriptLength > 0) {
-    eventManager.SetCode(m_eventManagerScript.get(), static_cast<std::int32_t>(m_eventManagerScriptLength));
+    m_eventManagerTranslation = std::make_shared<XQScriptTranslation>(
+        m_eventManagerScript.get(), static_cast<std::int32_t>(m_eventManagerScriptLength));
+    eventManager.SetCode(m_eventManagerScript.get(), static_cast<std::int32_t>(m_eventManagerScriptLength),
+                         m_eventManagerTranslation);
   } else {
     eventManager.SetCode(nullptr, 0);
   }

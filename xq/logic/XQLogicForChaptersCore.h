@@ -186,6 +186,9 @@ class XQLogicForChaptersCore : public XQLogicCore {
   char m_chapterName[XQ_STRLEN_MEDIUM] = {};
   std::int32_t m_isNewChapter = 0;
   std::unique_ptr<unsigned char[]> m_eventManagerScript;
+  // The loaded script's translation, dropped before the buffer is rewritten or freed.
+  std::shared_ptr<XQScriptTranslation> m_eventManagerTranslation;
+  void DropEventManagerTranslation();
   std::uint32_t m_eventManagerScriptAllocationSize = XQ_EVENT_MANAGER_SCRIPT_SIZE;
   std::uint32_t m_eventManagerScriptLength = 0;
   std::unique_ptr<XQSceneManager> m_ptrSceneManager;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "xq/logic/XQLogicForChaptersObject.h"
 #include "xq/logic/XQProcess.h"
 #include "xq/logic/XQSceneManager.h"
+#include "xq/logic/XQScriptTranslation.h"
 #include "xq/logic/XQStateVariables.h"
 #include "xq/storage/XQStreamGrowableMemory.h"
 #include "xq/storage/XQStreamMemory.h"
@@ -250,6 +252,9 @@ TEST_F(XQLogicForChaptersCoreTest, EventManagerBufferGrowsByAQuarterOrToTheFiles
   // Files of 5,000 bytes in all: a quarter more (5,120); of 20,000: exactly that.
   const std::size_t totals[] = {5000, 20000};
   const std::uint32_t sizes[] = {5120, 20000};
+  // The loaded script runs on its translation, which goes when the buffer is
+  // written again.
+  std::shared_ptr<XQScriptTranslation> previous;
   for (int i = 0; i < 2; ++i) {
     const std::string name = "grow" + std::to_string(i);
     AddChapter(name, {"a"});
@@ -262,6 +267,14 @@ TEST_F(XQLogicForChaptersCoreTest, EventManagerBufferGrowsByAQuarterOrToTheFiles
     EXPECT_EQ(core.GetEventManagerScriptAllocationSize(), sizes[i]);
     EXPECT_EQ(core.GetEventManagerScriptLength(), 6u);
     EXPECT_EQ(core.GetProcessById(PROC_EVENT_MANAGER)->GetCodeBase(), core.GetEventManagerScript());
+    const std::shared_ptr<XQScriptTranslation>& translation =
+        core.GetProcessById(PROC_EVENT_MANAGER)->GetTranslation();
+    ASSERT_NE(translation, nullptr);
+    EXPECT_TRUE(translation->Describes(core.GetEventManagerScript(), 6));
+    if (previous) {
+      EXPECT_TRUE(previous->IsDropped());
+    }
+    previous = translation;
   }
 }
 

@@ -1,11 +1,13 @@
 #include "xq/logic/XQProcess.h"
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "engine/common/QyByteReader.h"
 #include "xq/logic/XQLogicCore.h"
 #include "xq/logic/XQLogicObject.h"
+#include "xq/logic/XQScriptTranslation.h"
 #include "xq/logic/XQScriptVM.h"
 #include "xq/util/XQFatalError.h"
 #include "xq/util/XQHashStr.h"
@@ -116,11 +118,13 @@ XQLogicObject* XQProcess::GetLob() const {
   return m_ptrLob.get();
 }
 
-void XQProcess::SetCode(const unsigned char* ptrCodeBase, std::int32_t scriptLength) {
+void XQProcess::SetCode(const unsigned char* ptrCodeBase, std::int32_t scriptLength,
+                        std::shared_ptr<XQScriptTranslation> translation) {
   // clang-format off
   XQ_ASSERT(((ptrCodeBase==XQNULL)&&(scriptLength==0)) || ((ptrCodeBase!=XQNULL)&&(scriptLength!=0)));
   // clang-format on
   m_ptrCodeBase = ptrCodeBase;
+  m_translation = ptrCodeBase ? std::move(translation) : nullptr;
   m_scriptLength = scriptLength;
   m_effectiveScriptLength = scriptLength;
   m_entryPoint = 0;
@@ -140,6 +144,7 @@ void XQProcess::EmptyStacks() {
 
 void XQProcess::ClearCode() {
   m_ptrCodeBase = nullptr;
+  m_translation.reset();
   m_scriptLength = 0;
   m_effectiveScriptLength = 0;
   m_entryPoint = 0;

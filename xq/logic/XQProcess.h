@@ -7,6 +7,7 @@
 class XQLogicCore;
 class XQLogicObject;
 class XQSaveGameChunkHeader;
+class XQScriptTranslation;
 class XQSaveGameChunkWriter;
 
 /// Expression-stack entry types.
@@ -91,9 +92,15 @@ class XQProcess {
   /// "my" alias at it without a look-up. Null without a logic object.
   const char* GetPooledName(XQLogicCore& core, std::uint32_t& hash);
 
-  void SetCode(const unsigned char* ptrCodeBase, std::int32_t scriptLength);
+  /// With the code's translation, when its owner made one (null: none).
+  void SetCode(const unsigned char* ptrCodeBase, std::int32_t scriptLength,
+               std::shared_ptr<XQScriptTranslation> translation = nullptr);
   void ClearCode();
-  void SetCodeBase(const unsigned char* base) { m_ptrCodeBase = base; }
+  void SetCodeBase(const unsigned char* base) {
+    m_ptrCodeBase = base;
+    m_translation.reset();
+  }
+  const std::shared_ptr<XQScriptTranslation>& GetTranslation() const { return m_translation; }
   bool HasCode() const { return m_ptrCodeBase != nullptr; }
   const unsigned char* GetCodeBase() const { return m_ptrCodeBase; }
   std::int32_t GetScriptLength() const { return m_scriptLength; }
@@ -170,6 +177,7 @@ class XQProcess {
   std::uint32_t m_pooledNameHash = 0;
   std::uint64_t m_pooledNameCore = 0;
   const unsigned char* m_ptrCodeBase = nullptr;
+  std::shared_ptr<XQScriptTranslation> m_translation;
   std::int32_t m_scriptLength = 0;
   std::int32_t m_entryPoint = 0;
   std::int32_t m_effectiveScriptLength = 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "tests/support/SaveImageBuilder.h"
@@ -11,6 +12,7 @@
 #include "tests/support/ThrowingFatalReporter.h"
 #include "xq/logic/XQLogicObject.h"
 #include "xq/logic/XQRunListEntry.h"
+#include "xq/logic/XQScriptTranslation.h"
 #include "xq/util/XQHashStr.h"
 #include "xq/util/XQSaveGameChunkWriter.h"
 #include "xq/util/XQSaveGameImage.h"
@@ -35,6 +37,30 @@ TEST(XQProcessTest, StackLimitsAndParameters) {
   for (int i = 2; i < 16; ++i) p.PushValue(XQExprCell::Int(i), TY_INT);
   EXPECT_THROW(p.PushValue(XQExprCell::Int(16), TY_INT), QyFatalException);
   EXPECT_THROW(p.SetCode(nullptr, 4), QyFatalException);
+}
+
+// A process keeps its code's translation only with that code: new code,
+// cleared code, another base or a new assignment lets it go.
+TEST(XQProcessTest, TranslationGoesWithItsCode) {
+  const std::vector<unsigned char> code = {1, 0, 2, 0};
+  auto translation = std::make_shared<XQScriptTranslation>(code.data(), 4);
+  XQProcess p;
+  p.SetCode(code.data(), 4, translation);
+  EXPECT_EQ(p.GetTranslation(), translation);
+  p.SetCode(code.data(), 4);
+  EXPECT_EQ(p.GetTranslation(), nullptr);
+  p.SetCode(code.data(), 4, translation);
+  p.ClearCode();
+  EXPECT_EQ(p.GetTranslation(), nullptr);
+  p.SetCode(code.data(), 4, translation);
+  p.SetCodeBase(code.data() + 2);
+  EXPECT_EQ(p.GetTranslation(), nullptr);
+  p.SetCode(code.data(), 4, translation);
+  p.Assign(3);
+  EXPECT_EQ(p.GetTranslation(), nullptr);
+  p.SetCode(nullptr, 0, translation);
+  EXPECT_EQ(p.GetTranslation(), nullptr);
+  EXPECT_EQ(translation.use_count(), 1);
 }
 
 TEST(XQProcessTest, ReentrantMemory) {

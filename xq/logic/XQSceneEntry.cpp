@@ -9,6 +9,7 @@
 #include "xq/logic/XQLogicObject.h"
 #include "xq/logic/XQProcess.h"
 #include "xq/logic/XQSceneManager.h"
+#include "xq/logic/XQScriptTranslation.h"
 #include "xq/logic/XQStateVariables.h"
 #include "xq/util/XQFatalError.h"
 #include "xq/util/XQSaveGameChunkHeader.h"
@@ -59,7 +60,7 @@ void XQSceneEntry::Start(const XQStoredSceneHeader* header) {
   m_ptrSceneHeader = header;
   XQProcess* process = m_ptrSceneProcessLob->GetOwnerProcess();
   process->ClearCode();
-  process->SetCode(header->code, static_cast<std::int32_t>(header->codeLength));
+  process->SetCode(header->code, static_cast<std::int32_t>(header->codeLength), header->translation);
   process->SetStatus(RS_RUNNING);
   std::memset(m_ptrSceneProcessLob->m_reentrantCallState, 0,
               sizeof m_ptrSceneProcessLob->m_reentrantCallState);
@@ -285,7 +286,7 @@ bool XQSceneEntry::Load(const unsigned char* record, const XQSaveGameChunkHeader
   XQProcess* process = ptrLOB->GetOwnerProcess();
   // The process record restored after this one is checked against this code.
   if (hadCode) {
-    process->SetCode(header->code, static_cast<std::int32_t>(header->codeLength));
+    process->SetCode(header->code, static_cast<std::int32_t>(header->codeLength), header->translation);
   } else {
     process->ClearCode();
   }

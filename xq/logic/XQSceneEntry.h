@@ -3,12 +3,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 class XQLogicCore;
 class XQLogicObject;
 class XQSaveGameChunkHeader;
 class XQSaveGameChunkWriter;
 class XQSceneManager;
+class XQScriptTranslation;
 
 /// Most objects one scene books.
 inline constexpr std::uint32_t XQ_MAX_SCENE_BOOKINGS = 8;
@@ -19,6 +21,9 @@ struct XQStoredSceneHeader {
   const char* sceneName = nullptr;
   std::uint32_t codeLength = 0;
   const unsigned char* code = nullptr;
+  /// The code's translation, made once the code is stored and dropped when
+  /// the code area goes.
+  std::shared_ptr<XQScriptTranslation> translation;
 };
 
 /// One scene slot, bound once to a scene process's logic object. The entry

@@ -6,6 +6,7 @@
 #include "xq/logic/XQLogicForChaptersObjectSceneManager.h"
 #include "xq/logic/XQLogicImageBytes.h"
 #include "xq/logic/XQLogicObject.h"
+#include "xq/logic/XQScriptTranslation.h"
 #include "xq/util/XQFatalError.h"
 #include "xq/util/XQStringFunctions.h"
 
@@ -85,13 +86,20 @@ void XQSceneManager::SetStoredSceneLength(std::uint32_t bytes) {
     XQFatalError(__FILE__, __LINE__, "Assert failure: (%s)", "m_sceneArrayNextWritePos <= m_sizeSceneArray");
     return;
   }
-  m_sceneHeaders[m_numStoredScenes].codeLength = bytes;
+  XQStoredSceneHeader& header = m_sceneHeaders[m_numStoredScenes];
+  header.codeLength = bytes;
+  // The scene's code is complete: decoded once for every start of the scene.
+  header.translation =
+      bytes > 0 ? std::make_shared<XQScriptTranslation>(header.code, static_cast<std::int32_t>(bytes))
+                : nullptr;
   m_sceneArrayNextWritePos += bytes;
   ++m_numStoredScenes;
 }
 
 void XQSceneManager::ClearStoredScenes() {
   for (XQSceneEntry& entry : m_sceneEntries) entry.Reset();
+  for (std::uint32_t i = 0; m_sceneHeaders && i < m_numStoredScenes; ++i)
+    if (m_sceneHeaders[i].translation) m_sceneHeaders[i].translation->Drop();
   m_sceneHeaders.reset();
   m_numStoredSceneSlots = 0;
   m_numStoredScenes = 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "xq/logic/XQLogicForChaptersObject.h"
 #include "xq/logic/XQLogicForChaptersObjectSceneManager.h"
 #include "xq/logic/XQProcess.h"
+#include "xq/logic/XQScriptTranslation.h"
 #include "xq/logic/XQStateVariables.h"
 #include "xq/storage/XQStreamMemory.h"
 #include "xq/util/XQNamedDataStore.h"
@@ -294,6 +296,11 @@ TEST_F(XQSceneManagerTest, SceneOfAnObjectIgnoresUnbegunBookingsAndEndedScenes) 
 TEST_F(XQSceneManagerTest, StopFinishesWhileClearingTheStoredScenesLeavesStatuses) {
   ASSERT_EQ(manager.StartScene("Chase"), 1);
   ASSERT_EQ(manager.StartScene("Intro"), 1);
+  // Each stored scene's code runs on the translation made when it was stored,
+  // which goes with the stored scenes.
+  const std::shared_ptr<XQScriptTranslation> intro = SceneProcess(1).GetTranslation();
+  ASSERT_NE(intro, nullptr);
+  EXPECT_TRUE(intro->Describes(SceneProcess(1).GetCodeBase(), SceneProcess(1).GetScriptLength()));
   Entry(0).AddBooking("a", 1);
   Entry(1).AddBooking("b", 1);
   ASSERT_TRUE(Entry(0).TryBegin());
@@ -303,6 +310,8 @@ TEST_F(XQSceneManagerTest, StopFinishesWhileClearingTheStoredScenesLeavesStatuse
   EXPECT_FALSE(SceneProcess(0).HasCode());
   EXPECT_EQ(SceneProcess(0).GetStatus(), RS_RUNNABLE);
   manager.ClearStoredScenes();
+  EXPECT_TRUE(intro->IsDropped());
+  EXPECT_EQ(SceneProcess(1).GetTranslation(), nullptr);
   EXPECT_EQ(Status("b"), 2);
   EXPECT_FALSE(SceneProcess(1).HasCode());
   EXPECT_EQ(Entry(1).GetNumBookings(), 0u);

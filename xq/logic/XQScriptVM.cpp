@@ -1,5 +1,6 @@
 #include "xq/logic/XQScriptVM.h"
 
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -8,6 +9,7 @@
 #include "xq/logic/XQEventGenerator.h"
 #include "xq/logic/XQLogicCore.h"
 #include "xq/logic/XQLogicObject.h"
+#include "xq/logic/XQScriptTranslation.h"
 #include "xq/util/XQDebugLine.h"
 #include "xq/util/XQFatalError.h"
 #include "xq/util/XQFormat.h"
@@ -60,6 +62,46 @@ bool SameBytes(const unsigned char* a, const unsigned char* b, std::int32_t size
 
 std::uint32_t CodeWord(const unsigned char* at) {
   return static_cast<std::uint32_t>(at[0] | (at[1] << 8));
+}
+
+// Quotients and remainders by the small divisors scripts write as constants
+// (2 .. kSmallDivisors - 1), by multiplying with the divisor's 64-bit
+// reciprocal, rounded up, in place of the divider: exact for every 32-bit
+// dividend (the reciprocal's error stays below one in 2^32 of a unit).
+constexpr std::uint32_t kSmallDivisors = 128;
+
+struct SmallDivisorTable {
+  std::uint64_t reciprocal[kSmallDivisors];
+};
+
+constexpr SmallDivisorTable kSmallDivisorTable = [] {
+  SmallDivisorTable table{};
+  for (std::uint32_t d = 2; d < kSmallDivisors; ++d) table.reciprocal[d] = ~std::uint64_t{0} / d + 1;
+  return table;
+}();
+
+bool IsSmallDivisor(std::uint32_t divisor) {
+  return divisor - 2u < kSmallDivisors - 2u;
+}
+
+using Wide = unsigned __int128;
+
+// `dividend` / `divisor` and `dividend` % `divisor` rounded toward zero, as
+// the divider gives them, for a divisor that `IsSmallDivisor`.
+std::int32_t QuotientBySmall(std::int32_t dividend, std::uint32_t divisor) {
+  const std::uint32_t magnitude =
+      dividend < 0 ? 0u - static_cast<std::uint32_t>(dividend) : static_cast<std::uint32_t>(dividend);
+  const auto quotient =
+      static_cast<std::uint32_t>((Wide{kSmallDivisorTable.reciprocal[divisor]} * magnitude) >> 64);
+  return static_cast<std::int32_t>(dividend < 0 ? 0u - quotient : quotient);
+}
+
+std::int32_t RemainderBySmall(std::int32_t dividend, std::uint32_t divisor) {
+  const std::uint32_t magnitude =
+      dividend < 0 ? 0u - static_cast<std::uint32_t>(dividend) : static_cast<std::uint32_t>(dividend);
+  const std::uint64_t fraction = kSmallDivisorTable.reciprocal[divisor] * magnitude;
+  const auto remainder = static_cast<std::uint32_t>((Wide{fraction} * divisor) >> 64);
+  return static_cast<std::int32_t>(dividend < 0 ? 0u - remainder : remainder);
 }
 
 }  // namespace
@@ -359,6 +401,11 @@ XQScriptVM::XQScriptVM(XQLogic* ptrLogicModule, XQLogicCore* ptrLogicCore) {
 XQScriptVM::~XQScriptVM() {
   ms_ptrLogicModule = nullptr;
   ms_ptrLogicCore = nullptr;
+}
+
+std::uint64_t XQScriptVM::NextRun() {
+  static std::atomic<std::uint64_t> runs{0};
+  return runs.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 XQLogicCore* XQScriptVM::GetLogicCore() {
@@ -1052,6 +1099,7 @@ bool XQScriptVM::Interpret() {
     stamp = m_vars->BeginLookups() + m_vars->GetCacheStampOffset(); \
     topValue = XQ_VM_READ_TOP();                                    \
     jumpsLeft = m_jumpsLeft;                                        \
+    run = m_run;                                                    \
   } while (0)
   std::uint32_t word = 0;
   std::int64_t at = 0;  // the first byte after the word
@@ -1060,7 +1108,9 @@ bool XQScriptVM::Interpret() {
   m_aliasGeneration = m_aliases->GetGeneration();
   m_membershipGeneration = m_aliases->GetMembershipGeneration();
   m_cacheGeneration = m_vars->GetCacheGeneration();
-  ++m_run;
+  m_run = NextRun();
+  // The run, kept here for the translated instructions' checks.
+  std::uint64_t run = m_run;
   // The cache's lookups and the jumps left, kept here while the fast
   // instructions run and written back for everything else. The lookups are
   // counted as the stamp a renewed entry takes, which is the count plus an
@@ -1092,6 +1142,53 @@ bool XQScriptVM::Interpret() {
   static const ImmediateTable kImmediate = BuildImmediateTable(kImmediateLabels);
   const void* const* const kAfterImmediate = kImmediate.next;
 
+  // The code's translation, when the process has one for this very code: its
+  // cells stand for the instructions at even offsets, decoded and checked
+  // once, and run while the pc is even; everything they leave to the plain
+  // decoding goes through `slow` as above.
+  using Cell = XQScriptTranslation::Cell;
+  const Cell* cells = nullptr;
+  if (p.m_translation && p.m_translation->Describes(code, m_effectiveLength))
+    cells = p.m_translation->GetCells();
+  // The cell of the translated instruction running; never null, so that no
+  // path the jump tables could take reads through a null one.
+  static const Cell kNoCell{};
+  const Cell* cell = &kNoCell;
+  static const void* const kTranslatedLabels[XQScriptTranslation::kNumKinds] = {
+      &&slow,
+      &&edge,
+      &&tPush2,
+      &&tPush4,
+      &&tPush6,
+#define XQ_VM_T_IMMEDIATE_LABELS(op) &&t##op##Immediate4, &&t##op##Immediate6, &&t##op##Immediate8,
+      XQ_TRANSLATED_IMMEDIATE_OPERATIONS(XQ_VM_T_IMMEDIATE_LABELS)
+#undef XQ_VM_T_IMMEDIATE_LABELS
+#define XQ_VM_T_READ_LABEL(size) &&tReadWord##size,
+              XQ_TRANSLATED_REFERENCE_SIZES(XQ_VM_T_READ_LABEL)
+#undef XQ_VM_T_READ_LABEL
+#define XQ_VM_T_ASSIGN_LABEL(size) &&tAssignWord##size,
+                  XQ_TRANSLATED_REFERENCE_SIZES(XQ_VM_T_ASSIGN_LABEL)
+#undef XQ_VM_T_ASSIGN_LABEL
+          && tAdd,
+      &&tSub,
+      &&tMul,
+      &&tDiv,
+      &&tModulo,
+      &&tEqual,
+      &&tNEqual,
+      &&tGreater,
+      &&tGreaterEqual,
+      &&tLess,
+      &&tLessEqual,
+      &&tAnd,
+      &&tOr,
+      &&tBitAnd,
+      &&tBitOr,
+      &&tJumpIfTrue,
+      &&tJumpIfFalse,
+      &&tJump,
+  };
+
 #define XQ_VM_NEXT()                                               \
   do {                                                             \
     /* A whole code word from pc on; pc is never negative here. */ \
@@ -1100,6 +1197,20 @@ bool XQScriptVM::Interpret() {
     at = pc + 2;                                                   \
     if (word >= kFirstNative) goto slow;                           \
     goto* kNext[word];                                             \
+  } while (0)
+
+// On to the translated instruction at pc (even, inside the code).
+#define XQ_VM_TNEXT()                                                                    \
+  do {                                                                                   \
+    cell = reinterpret_cast<const Cell*>(reinterpret_cast<const char*>(cells) + pc * 8); \
+    goto* kTranslatedLabels[cell->kind];                                                 \
+  } while (0)
+
+// On from pc (not negative) after anything: translated where it can be.
+#define XQ_VM_RESUME()                                               \
+  do {                                                               \
+    if (cells && (pc & 1) == 0 && pc <= lastWord + 2) XQ_VM_TNEXT(); \
+    XQ_VM_NEXT();                                                    \
   } while (0)
 
 // With `immediate` and `immediateEnd` set (pc still at the immediate's
@@ -1147,7 +1258,7 @@ bool XQScriptVM::Interpret() {
   } while (0)
 
   if (pc < 0) goto slow;
-  XQ_VM_NEXT();
+  XQ_VM_RESUME();
 
 literal:
   XQ_VM_IMMEDIATE();
@@ -1215,7 +1326,9 @@ divImmediate : {
   if (top - 1u >= EXPR_STACK_SIZE - 1u || immediate == 0) goto pushImmediate;
   const auto l = static_cast<std::int32_t>(topValue);
   const auto r = static_cast<std::int32_t>(immediate);
-  topValue = static_cast<std::uint32_t>(l == INT_MIN && r == -1 ? INT_MIN : l / r);
+  topValue = static_cast<std::uint32_t>(IsSmallDivisor(immediate) ? QuotientBySmall(l, immediate)
+                                        : l == INT_MIN && r == -1 ? INT_MIN
+                                                                  : l / r);
   p.m_exprTypes[top - 1] = TY_INT;
   p.m_exprValues[top - 1].raw = topValue;
   pc = immediateEnd + 2;
@@ -1226,7 +1339,9 @@ moduloImmediate : {
   if (top - 1u >= EXPR_STACK_SIZE - 1u || immediate == 0) goto pushImmediate;
   const auto l = static_cast<std::int32_t>(topValue);
   const auto r = static_cast<std::int32_t>(immediate);
-  topValue = static_cast<std::uint32_t>(l == INT_MIN && r == -1 ? 0 : l % r);
+  topValue = static_cast<std::uint32_t>(IsSmallDivisor(immediate) ? RemainderBySmall(l, immediate)
+                                        : l == INT_MIN && r == -1 ? 0
+                                                                  : l % r);
   p.m_exprTypes[top - 1] = TY_INT;
   p.m_exprValues[top - 1].raw = topValue;
   pc = immediateEnd + 2;
@@ -1288,7 +1403,7 @@ reportChange:
   XQ_VM_SAVE();
   m_vars->ReportSingleNumberChange(*changedEntry);
   XQ_VM_LOAD();
-  XQ_VM_NEXT();
+  XQ_VM_RESUME();
 
 #define XQ_VM_BINARY(label, resultType, expression)    \
   label : {                                            \
@@ -1380,6 +1495,213 @@ jump : {
   XQ_VM_NEXT();
 }
 
+// The translated instructions: each does what the plain decoding of its
+// words does, and leaves every case that could fail to it. They are reached
+// only through the translated table, with the cells of this code (no
+// division by zero among them); the analyzer takes every label for a target
+// of every computed jump.
+// NOLINTBEGIN(clang-analyzer-core.NullDereference, clang-analyzer-core.DivideZero)
+#define XQ_VM_T_PUSH(size)                   \
+  tPush##size : {                            \
+    if (top >= EXPR_STACK_SIZE) goto slow;   \
+    p.m_exprTypes[top] = TY_INT;             \
+    p.m_exprValues[top].raw = cell->operand; \
+    topValue = cell->operand;                \
+    ++top;                                   \
+    pc += (size);                            \
+    XQ_VM_TNEXT();                           \
+  }
+  XQ_VM_T_PUSH(2)
+  XQ_VM_T_PUSH(4)
+  XQ_VM_T_PUSH(6)
+#undef XQ_VM_T_PUSH
+
+  // The pushed integer as the right operand, in place of its push and pop:
+  // the left one is on the stack, and the push would have found room.
+#define XQ_VM_T_IMMEDIATE(label, size, push, resultType, expression) \
+  label : {                                                          \
+    if (top - 1u >= EXPR_STACK_SIZE - 1u) goto push;                 \
+    const std::uint32_t l = topValue;                                \
+    const std::uint32_t r = cell->operand;                           \
+    topValue = (expression);                                         \
+    p.m_exprTypes[top - 1] = resultType;                             \
+    p.m_exprValues[top - 1].raw = topValue;                          \
+    pc += (size);                                                    \
+    XQ_VM_TNEXT();                                                   \
+  }
+#define XQ_VM_T_IMMEDIATES(op, resultType, expression)                    \
+  XQ_VM_T_IMMEDIATE(t##op##Immediate4, 4, tPush2, resultType, expression) \
+  XQ_VM_T_IMMEDIATE(t##op##Immediate6, 6, tPush4, resultType, expression) \
+  XQ_VM_T_IMMEDIATE(t##op##Immediate8, 8, tPush6, resultType, expression)
+  // Integer arithmetic wraps: computed unsigned.
+  XQ_VM_T_IMMEDIATES(Add, TY_INT, l + r)
+  XQ_VM_T_IMMEDIATES(Sub, TY_INT, l - r)
+  XQ_VM_T_IMMEDIATES(Mul, TY_INT, l * r)
+  XQ_VM_T_IMMEDIATES(BitAnd, TY_INT, l & r)
+  XQ_VM_T_IMMEDIATES(BitOr, TY_INT, l | r)
+  // The translation fuses no division by zero.
+  XQ_VM_T_IMMEDIATES(Div, TY_INT,
+                     static_cast<std::uint32_t>(IsSmallDivisor(r) ? QuotientBySmall(std::int32_t(l), r)
+                                                : std::int32_t(l) == INT_MIN && std::int32_t(r) == -1
+                                                    ? INT_MIN
+                                                    : std::int32_t(l) / std::int32_t(r)))
+  XQ_VM_T_IMMEDIATES(Modulo, TY_INT,
+                     static_cast<std::uint32_t>(IsSmallDivisor(r) ? RemainderBySmall(std::int32_t(l), r)
+                                                : std::int32_t(l) == INT_MIN && std::int32_t(r) == -1
+                                                    ? 0
+                                                    : std::int32_t(l) % std::int32_t(r)))
+  XQ_VM_T_IMMEDIATES(Equal, TY_BOOL, l == r ? 1u : 0u)
+  XQ_VM_T_IMMEDIATES(NEqual, TY_BOOL, l != r ? 1u : 0u)
+  XQ_VM_T_IMMEDIATES(Greater, TY_BOOL, std::int32_t(l) > std::int32_t(r) ? 1u : 0u)
+  XQ_VM_T_IMMEDIATES(GreaterEqual, TY_BOOL, std::int32_t(l) >= std::int32_t(r) ? 1u : 0u)
+  XQ_VM_T_IMMEDIATES(Less, TY_BOOL, std::int32_t(l) < std::int32_t(r) ? 1u : 0u)
+  XQ_VM_T_IMMEDIATES(LessEqual, TY_BOOL, std::int32_t(l) <= std::int32_t(r) ? 1u : 0u)
+#undef XQ_VM_T_IMMEDIATES
+#undef XQ_VM_T_IMMEDIATE
+
+  // A single number whose resolution holds in this run.
+#define XQ_VM_T_READ(size)                              \
+  tReadWord##size : {                                   \
+    if (top >= EXPR_STACK_SIZE) goto slow;              \
+    XQScriptTranslation::Slot* const slot = cell->slot; \
+    if (slot->run != run) [[unlikely]]                  \
+      goto tCheckSlot;                                  \
+    if (!slot->bits) goto slow;                         \
+    std::uint32_t bits;                                 \
+    std::memcpy(&bits, slot->bits, 4);                  \
+    p.m_exprTypes[top] = slot->exprType;                \
+    p.m_exprValues[top].raw = bits;                     \
+    topValue = bits;                                    \
+    slot->entry->stamp = ++stamp;                       \
+    ++top;                                              \
+    pc += (size);                                       \
+    XQ_VM_TNEXT();                                      \
+  }
+  XQ_TRANSLATED_REFERENCE_SIZES(XQ_VM_T_READ)
+#undef XQ_VM_T_READ
+
+#define XQ_VM_T_ASSIGN(size)                                                              \
+  tAssignWord##size : {                                                                   \
+    if (top == 0) goto slow;                                                              \
+    XQScriptTranslation::Slot* const slot = cell->slot;                                   \
+    if (slot->run != run) [[unlikely]]                                                    \
+      goto tCheckSlot;                                                                    \
+    if (!slot->namesNotEmpty || !slot->bits) goto slow;                                   \
+    const std::uint32_t assigned = topValue;                                              \
+    --top;                                                                                \
+    topValue = XQ_VM_READ_TOP();                                                          \
+    slot->entry->stamp = ++stamp;                                                         \
+    pc += (size);                                                                         \
+    if (m_vars->StoreSingleNumber(slot->singleType, slot->bits, assigned)) [[unlikely]] { \
+      changedEntry = slot->entry;                                                         \
+      goto reportChange;                                                                  \
+    }                                                                                     \
+    XQ_VM_TNEXT();                                                                        \
+  }
+  XQ_TRANSLATED_REFERENCE_SIZES(XQ_VM_T_ASSIGN)
+#undef XQ_VM_T_ASSIGN
+
+tCheckSlot : {
+  // The slot takes the kept resolution of its reference when that holds in
+  // this run, and the instruction runs again; otherwise the plain decoding
+  // resolves it.
+  XQ_VM_SAVE();
+  const ReferenceMemo* memo = CheckMemoForRun(code + pc + 2, static_cast<std::int32_t>(lastWord - pc));
+  if (memo) {
+    XQScriptTranslation::Slot& slot = *cell->slot;
+    slot.entry = memo->entry;
+    slot.bits = memo->bits;
+    slot.singleType = memo->singleType;
+    slot.exprType = memo->exprType;
+    slot.namesNotEmpty = memo->namesNotEmpty;
+    slot.run = m_run;
+  }
+  XQ_VM_LOAD();
+  if (!memo) goto slow;
+  XQ_VM_TNEXT();
+}
+
+#define XQ_VM_T_BINARY(label, resultType, expression)  \
+  label : {                                            \
+    if (top < 2) goto slow;                            \
+    const std::uint32_t r = topValue;                  \
+    const std::uint32_t l = p.m_exprValues[top - 2].u; \
+    --top;                                             \
+    topValue = (expression);                           \
+    p.m_exprTypes[top - 1] = resultType;               \
+    p.m_exprValues[top - 1].raw = topValue;            \
+    pc += 2;                                           \
+    XQ_VM_TNEXT();                                     \
+  }
+  XQ_VM_T_BINARY(tAdd, TY_INT, l + r)
+  XQ_VM_T_BINARY(tSub, TY_INT, l - r)
+  XQ_VM_T_BINARY(tMul, TY_INT, l * r)
+  XQ_VM_T_BINARY(tEqual, TY_BOOL, l == r ? 1u : 0u)
+  XQ_VM_T_BINARY(tNEqual, TY_BOOL, l != r ? 1u : 0u)
+  XQ_VM_T_BINARY(tGreater, TY_BOOL, std::int32_t(l) > std::int32_t(r) ? 1u : 0u)
+  XQ_VM_T_BINARY(tGreaterEqual, TY_BOOL, std::int32_t(l) >= std::int32_t(r) ? 1u : 0u)
+  XQ_VM_T_BINARY(tLess, TY_BOOL, std::int32_t(l) < std::int32_t(r) ? 1u : 0u)
+  XQ_VM_T_BINARY(tLessEqual, TY_BOOL, std::int32_t(l) <= std::int32_t(r) ? 1u : 0u)
+  XQ_VM_T_BINARY(tAnd, TY_BOOL, l != 0 && r != 0 ? 1u : 0u)
+  XQ_VM_T_BINARY(tOr, TY_BOOL, l != 0 || r != 0 ? 1u : 0u)
+  XQ_VM_T_BINARY(tBitAnd, TY_INT, l & r)
+  XQ_VM_T_BINARY(tBitOr, TY_INT, l | r)
+#undef XQ_VM_T_BINARY
+
+  // A division by zero reports through the handler.
+#define XQ_VM_T_DIVIDE(label, minOverMinusOne, operation)                                               \
+  label : {                                                                                             \
+    if (top < 2 || topValue == 0) goto slow;                                                            \
+    const auto r = static_cast<std::int32_t>(topValue);                                                 \
+    const auto l = static_cast<std::int32_t>(p.m_exprValues[top - 2].u);                                \
+    --top;                                                                                              \
+    topValue = static_cast<std::uint32_t>(l == INT_MIN && r == -1 ? (minOverMinusOne) : l operation r); \
+    p.m_exprTypes[top - 1] = TY_INT;                                                                    \
+    p.m_exprValues[top - 1].raw = topValue;                                                             \
+    pc += 2;                                                                                            \
+    XQ_VM_TNEXT();                                                                                      \
+  }
+  XQ_VM_T_DIVIDE(tDiv, INT_MIN, /)
+  XQ_VM_T_DIVIDE(tModulo, 0, %)
+#undef XQ_VM_T_DIVIDE
+
+tJumpIfTrue:
+  if (top == 0) goto slow;
+  if (topValue == 0) {
+    --top;
+    topValue = XQ_VM_READ_TOP();
+    pc += 4;
+    XQ_VM_TNEXT();
+  }
+  if (jumpsLeft == 0) goto slow;
+  --jumpsLeft;
+  --top;
+  topValue = XQ_VM_READ_TOP();
+  pc = cell->operand;
+  XQ_VM_TNEXT();
+
+tJumpIfFalse:
+  if (top == 0) goto slow;
+  if (topValue != 0) {
+    --top;
+    topValue = XQ_VM_READ_TOP();
+    pc += 4;
+    XQ_VM_TNEXT();
+  }
+  if (jumpsLeft == 0) goto slow;
+  --jumpsLeft;
+  --top;
+  topValue = XQ_VM_READ_TOP();
+  pc = cell->operand;
+  XQ_VM_TNEXT();
+
+tJump:
+  if (jumpsLeft == 0) goto slow;
+  --jumpsLeft;
+  pc = cell->operand;
+  XQ_VM_TNEXT();
+  // NOLINTEND(clang-analyzer-core.NullDereference, clang-analyzer-core.DivideZero)
+
 edge:
   if (pc > lastWord + 1) {
     XQ_VM_SAVE();
@@ -1434,10 +1756,13 @@ slow : {
     m_aliasGeneration = m_aliases->GetGeneration();
     m_membershipGeneration = m_aliases->GetMembershipGeneration();
     m_cacheGeneration = m_vars->GetCacheGeneration();
-    ++m_run;
+    m_run = NextRun();
+    run = m_run;
   }
-  XQ_VM_NEXT();
+  XQ_VM_RESUME();
 }
+#undef XQ_VM_RESUME
+#undef XQ_VM_TNEXT
 #undef XQ_VM_NEXT
 #undef XQ_VM_READ_TOP
 #undef XQ_VM_SAVE

@@ -33,8 +33,12 @@ inline constexpr std::int32_t kReferenceMemoBytes = 32;
 /// count in the next word. Every read stays inside the process's effective
 /// length; code that would leave it, a bad target, count or component word is
 /// a fatal error naming the process and pc, and the turn ends there when the
-/// reporter returns. Runs on the main thread; allocates nothing but the pooled
-/// copy of a state-variable text it pushes for the first time.
+/// reporter returns. Code handed to a process with its translation
+/// (`XQScriptTranslation`) runs on the translation's cells wherever the pc is
+/// even and the cell does not leave the instruction to the plain decoding,
+/// with the same results, reports, cut positions, cache ages and change
+/// reports. Runs on the main thread; allocates nothing but the pooled copy of
+/// a state-variable text it pushes for the first time.
 class XQScriptVM {
  public:
   /// Asserts "!ms_ptrLogicModule", "!ms_ptrLogicCore", "ptrLogicModule",
@@ -219,6 +223,9 @@ class XQScriptVM {
   XQStateVariables* m_vars = nullptr;
   XQAliasManager* m_aliases = nullptr;
   std::uint64_t m_run = 0;
+  // A run number no machine has given out: what a translation keeps for a
+  // run holds for that run of that machine alone.
+  static std::uint64_t NextRun();
   // The generations the current run started from (or saw after a handler).
   std::uint64_t m_aliasGeneration = 0;
   std::uint64_t m_membershipGeneration = 0;

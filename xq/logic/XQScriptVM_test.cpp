@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "tests/support/ThrowingFatalReporter.h"
 #include "xq/logic/XQAliasManager.h"
 #include "xq/logic/XQEventGenerator.h"
+#include "xq/logic/XQScriptTranslation.h"
 #include "xq/logic/XQStateVariables.h"
 #include "xq/util/XQHashStr.h"
 #include "xq/util/XQSaveGame.h"
@@ -23,7 +25,10 @@
 
 namespace {
 
-class XQScriptVMTest : public ::testing::Test {
+// Every case runs twice: on the plain decoding of the code, and on the code's
+// translation (as the game's loaders hand it over), which must behave alike
+// to the last report, cut position, cache age and change event.
+class XQScriptVMTest : public ::testing::TestWithParam<bool> {
  protected:
   XQScriptVMTest() {
     logic.AddScope("globals",
@@ -34,7 +39,20 @@ class XQScriptVMTest : public ::testing::Test {
   XQProcess& P() { return entry->process; }
   void Load(ScriptAssembler& a) {
     code = a.Finish();
-    P().SetCode(code.data(), static_cast<std::int32_t>(code.size()));
+    Retranslate();
+    SetCodeOf(P());
+  }
+  // The bytes of `code` are new: as the owner of a code buffer does, drops
+  // the old translation and (when translating) makes one of them.
+  void Retranslate() {
+    if (translation) translation->Drop();
+    translation.reset();
+    if (GetParam())
+      translation =
+          std::make_shared<XQScriptTranslation>(code.data(), static_cast<std::int32_t>(code.size()));
+  }
+  void SetCodeOf(XQProcess& process) {
+    process.SetCode(code.data(), static_cast<std::int32_t>(code.size()), translation);
   }
   void Run() { logic.Core().GetScriptVM()->RunProcess(&P()); }
   std::string RunExpectingFatal() {
@@ -51,9 +69,15 @@ class XQScriptVMTest : public ::testing::Test {
   ScriptLogic logic;
   XQRunListEntry* entry = nullptr;
   std::vector<unsigned char> code;
+  std::shared_ptr<XQScriptTranslation> translation;
 };
 
-TEST_F(XQScriptVMTest, OpcodeTablesAgree) {
+INSTANTIATE_TEST_SUITE_P(Decoding, XQScriptVMTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& param) {
+                           return param.param ? "Translated" : "Plain";
+                         });
+
+TEST_P(XQScriptVMTest, OpcodeTablesAgree) {
   std::vector<std::string> names;
   for (std::uint32_t i = 0; i < XQ_VM_NUM_OPCODES; ++i) {
     const XQVMOpInfo& info = XQScriptVM::ms_vmOpInfos[i];
@@ -74,7 +98,7 @@ TEST_F(XQScriptVMTest, OpcodeTablesAgree) {
   }
 }
 
-TEST_F(XQScriptVMTest, InstructionStartsFollowTheDecoding) {
+TEST_P(XQScriptVMTest, InstructionStartsFollowTheDecoding) {
   ScriptAssembler a;
   a.Op(100)
       .Word(0x0100)  // 0: a short literal
@@ -118,7 +142,7 @@ TEST_F(XQScriptVMTest, InstructionStartsFollowTheDecoding) {
   EXPECT_EQ(starts, std::vector<bool>{true});
 }
 
-TEST_F(XQScriptVMTest, WordClasses) {
+TEST_P(XQScriptVMTest, WordClasses) {
   struct Case {
     std::uint16_t word;
     std::string fatal;
@@ -146,7 +170,7 @@ TEST_F(XQScriptVMTest, WordClasses) {
   }
 }
 
-TEST_F(XQScriptVMTest, ArithmeticTable) {
+TEST_P(XQScriptVMTest, ArithmeticTable) {
   struct Case {
     std::uint16_t op;
     std::int32_t left, right, result;
@@ -184,7 +208,31 @@ TEST_F(XQScriptVMTest, ArithmeticTable) {
 // as the right operand of the next instruction, and a comparison followed by
 // a conditional jump, give what the same operation gives on two stacked
 // values.
-TEST_F(XQScriptVMTest, OperandsFromTheCodeAndComparedJumps) {
+// A constant divisor in the code (a literal word or a short integer) divides
+// exactly as the divider does, rounding toward zero, for every dividend.
+TEST_P(XQScriptVMTest, DivisionsByConstantsRoundTowardZero) {
+  const std::int32_t dividends[] = {INT_MIN, INT_MIN + 1, -1000000007, -128, -8,  -7,         -1,     0,
+                                    1,       6,           7,           8,    127, 1000000007, INT_MAX};
+  for (std::int32_t divisor = 2; divisor < 130; ++divisor) {
+    for (const std::int32_t dividend : dividends) {
+      for (const std::uint16_t op : {OP_DIV_INT, OP_MODULO}) {
+        ScriptAssembler a;
+        a.Op(OP_DT_WORD).I32(dividend);
+        if (divisor < XQ_VM_FIRST_OPCODE)
+          a.Word(static_cast<std::uint16_t>(divisor));
+        else
+          a.Op(OP_DT_SHORT_INT).Word(static_cast<std::uint16_t>(divisor));
+        a.Op(op).Call(0x1000, 0);
+        Load(a);
+        Run();
+        ASSERT_EQ(P().GetExprValue(0).i, op == OP_DIV_INT ? dividend / divisor : dividend % divisor)
+            << dividend << (op == OP_DIV_INT ? " / " : " % ") << divisor;
+      }
+    }
+  }
+}
+
+TEST_P(XQScriptVMTest, OperandsFromTheCodeAndComparedJumps) {
   const std::uint16_t ops[] = {OP_ADD_INT,          OP_SUB_INT,   OP_MUL_INT,       OP_DIV_INT,
                                OP_MODULO,           OP_INT_EQUAL, OP_INT_NEQUAL,    OP_INT_GREATER,
                                OP_INT_GREATEREQUAL, OP_INT_LESS,  OP_INT_LESSEQUAL, OP_BITWISE_AND,
@@ -256,7 +304,7 @@ TEST_F(XQScriptVMTest, OperandsFromTheCodeAndComparedJumps) {
 // The operands from the code and the compared jumps keep the machine's
 // reports: an empty or full stack, a division by zero, a jump outside the
 // code or one past the limit of the turn.
-TEST_F(XQScriptVMTest, OperandsFromTheCodeAndComparedJumpsKeepTheReports) {
+TEST_P(XQScriptVMTest, OperandsFromTheCodeAndComparedJumpsKeepTheReports) {
   {
     ScriptAssembler a;
     a.Word(7).Op(OP_ADD_INT);
@@ -306,7 +354,7 @@ TEST_F(XQScriptVMTest, OperandsFromTheCodeAndComparedJumpsKeepTheReports) {
   }
 }
 
-TEST_F(XQScriptVMTest, FloatToleranceTable) {
+TEST_P(XQScriptVMTest, FloatToleranceTable) {
   const float half = 0.5e-7f;
   struct Case {
     std::uint16_t op;
@@ -326,7 +374,7 @@ TEST_F(XQScriptVMTest, FloatToleranceTable) {
   }
 }
 
-TEST_F(XQScriptVMTest, PaddingOfStringsAndReferences) {
+TEST_P(XQScriptVMTest, PaddingOfStringsAndReferences) {
   ScriptAssembler a;
   a.Op(106)
       .String("ab")
@@ -345,7 +393,7 @@ TEST_F(XQScriptVMTest, PaddingOfStringsAndReferences) {
   EXPECT_STREQ(P().GetExprValue(5).str, "vv");
 }
 
-TEST_F(XQScriptVMTest, JumpsAndCallDepth) {
+TEST_P(XQScriptVMTest, JumpsAndCallDepth) {
   ScriptAssembler a;
   a.Op(140).Word(2).Word(7).Call(0x1000, 0);
   Load(a);
@@ -371,7 +419,7 @@ TEST_F(XQScriptVMTest, JumpsAndCallDepth) {
   EXPECT_NE(RunExpectingFatal().find("process 0 at pc"), std::string::npos);
 }
 
-TEST_F(XQScriptVMTest, BadCodeStaysInside) {
+TEST_P(XQScriptVMTest, BadCodeStaysInside) {
   const struct {
     std::vector<unsigned char> program;
     const char* message;
@@ -388,12 +436,13 @@ TEST_F(XQScriptVMTest, BadCodeStaysInside) {
   };
   for (const auto& c : cases) {
     code = c.program;
-    P().SetCode(code.data(), static_cast<std::int32_t>(code.size()));
+    Retranslate();
+    SetCodeOf(P());
     EXPECT_EQ(RunExpectingFatal(), c.message);
   }
 }
 
-TEST_F(XQScriptVMTest, EndOfCodeThenRunnable) {
+TEST_P(XQScriptVMTest, EndOfCodeThenRunnable) {
   ScriptAssembler a;
   a.Word(1);
   Load(a);
@@ -403,12 +452,12 @@ TEST_F(XQScriptVMTest, EndOfCodeThenRunnable) {
   EXPECT_EQ(P().GetStatus(), RS_RUNNABLE);
 }
 
-TEST_F(XQScriptVMTest, EachTurnPointsMyAtTheObjectWhoseTurnItIs) {
+TEST_P(XQScriptVMTest, EachTurnPointsMyAtTheObjectWhoseTurnItIs) {
   XQRunListEntry& other = logic.Core().AddProcess("other");
   ScriptAssembler a;
   a.Word(1);
   Load(a);
-  other.process.SetCode(code.data(), static_cast<std::int32_t>(code.size()));
+  SetCodeOf(other.process);
   const XQAliasManager& aliases = *logic.Core().GetAliasManager();
   const std::size_t pooled = logic.Core().GetPoolSize();
   const char* target = nullptr;
@@ -435,7 +484,7 @@ TEST_F(XQScriptVMTest, EachTurnPointsMyAtTheObjectWhoseTurnItIs) {
   EXPECT_STREQ(target, "renamed");
 }
 
-TEST_F(XQScriptVMTest, PendingCallRepeatedUntilItCompletes) {
+TEST_P(XQScriptVMTest, PendingCallRepeatedUntilItCompletes) {
   ScriptAssembler a;
   a.Word(3).Word(4).Call(0x1001, 2).Op(107).Call(0x1002, 1);
   Load(a);
@@ -447,7 +496,7 @@ TEST_F(XQScriptVMTest, PendingCallRepeatedUntilItCompletes) {
   EXPECT_EQ(lob.calls[4].id, 0x1002);
 }
 
-TEST_F(XQScriptVMTest, VariableEventAbandonsTheWaitInTheSameTurn) {
+TEST_P(XQScriptVMTest, VariableEventAbandonsTheWaitInTheSameTurn) {
   ScriptAssembler a;
   a.Op(103).VarRef("global", "count").Word(1).Op(110).Op(108).VarRef("global", "count").Call(0x1003, 0);
   Load(a);
@@ -465,7 +514,7 @@ TEST_F(XQScriptVMTest, VariableEventAbandonsTheWaitInTheSameTurn) {
   EXPECT_EQ(lob.m_interruptibleCallState[0], 0);
 }
 
-TEST_F(XQScriptVMTest, OnEntryAfterRestart) {
+TEST_P(XQScriptVMTest, OnEntryAfterRestart) {
   ScriptAssembler a;
   a.Op(145).String("Idle").Branch(0, "skip").Word(42).Call(0x1004, 1).Label("skip").Op(142);
   // Patch: the ON_ENTRY offset word is the branch operand emitted above.
@@ -474,7 +523,8 @@ TEST_F(XQScriptVMTest, OnEntryAfterRestart) {
   const std::int32_t offsetPos = 8;
   const std::int32_t skip = static_cast<std::int32_t>(code.size()) - 2;
   code[offsetPos] = static_cast<unsigned char>(skip - offsetPos);
-  P().SetCode(code.data(), static_cast<std::int32_t>(code.size()));
+  Retranslate();
+  SetCodeOf(P());
   RecordingLogicObject& lob = logic.Core().Lob(0);
   Run();  // the block runs, then RESTART ends the turn
   Run();  // back at the entry point: the block is skipped
@@ -483,7 +533,7 @@ TEST_F(XQScriptVMTest, OnEntryAfterRestart) {
   EXPECT_EQ(lob.calls[0].args, std::vector<std::int32_t>{42});
 }
 
-TEST_F(XQScriptVMTest, VectorReadsAndAssignmentMessages) {
+TEST_P(XQScriptVMTest, VectorReadsAndAssignmentMessages) {
   ScriptAssembler a;
   a.Op(104).VarRef("global", "pos").Word(1).Op(103).VarRef("global", "count").Call(0x1000, 0);
   Load(a);
@@ -506,7 +556,7 @@ TEST_F(XQScriptVMTest, VectorReadsAndAssignmentMessages) {
 // A reference's resolution is kept between runs of the same code; every
 // change of the aliases, the cache or the code's bytes must show at once, and
 // the cache must age and renew its entries as if every lookup searched it.
-TEST_F(XQScriptVMTest, KeptReferencesFollowAliasesCacheAndCode) {
+TEST_P(XQScriptVMTest, KeptReferencesFollowAliasesCacheAndCode) {
   logic.AddScope("more", "{other}\r\n\tI:\tcount = 9\r\n\tI:\ttotal = 4\r\n{\\other}\r\n");
   XQAliasManager& aliases = *logic.Core().GetAliasManager();
   XQStateVariables& vars = *logic.Core().GetStateVariables();
@@ -539,7 +589,8 @@ TEST_F(XQScriptVMTest, KeptReferencesFollowAliasesCacheAndCode) {
   auto at = std::search(code.begin(), code.end(), kCount, kCount + 5);
   ASSERT_NE(at, code.end());
   std::memcpy(&*at, "total", 5);
-  P().SetCode(code.data(), static_cast<std::int32_t>(code.size()));
+  Retranslate();
+  SetCodeOf(P());
   Run();
   EXPECT_EQ(P().GetExprValue(0).i, 4);
 
@@ -551,7 +602,7 @@ TEST_F(XQScriptVMTest, KeptReferencesFollowAliasesCacheAndCode) {
   twice.Op(103).VarRef("global", "count").Op(103).VarRef("global", "count").Call(0x1000, 0);
   Load(twice);
   auto rerun = [&] {
-    P().SetCode(code.data(), static_cast<std::int32_t>(code.size()));
+    SetCodeOf(P());
     Run();
   };
   for (int run = 1; run <= 3; ++run) {
@@ -576,7 +627,7 @@ TEST_F(XQScriptVMTest, KeptReferencesFollowAliasesCacheAndCode) {
   EXPECT_EQ(vars.GetCacheAge(1), 0);
 }
 
-TEST_F(XQScriptVMTest, LoopInOneRunAgesTheCacheAndRaisesEvents) {
+TEST_P(XQScriptVMTest, LoopInOneRunAgesTheCacheAndRaisesEvents) {
   // count = 5; while (count > 0) { count = count - 1; watched = watched + 1; } then a native call.
   logic.Core().GetEventGenerator()->RegisterVariableEvent(0, "global", "watched");
   XQStateVariables& vars = *logic.Core().GetStateVariables();
@@ -623,7 +674,7 @@ TEST_F(XQScriptVMTest, LoopInOneRunAgesTheCacheAndRaisesEvents) {
 
 // While new entries are pinned, the entries the loop reads and assigns stay
 // pinned as the searches would leave them.
-TEST_F(XQScriptVMTest, LoopKeepsPinnedEntriesPinned) {
+TEST_P(XQScriptVMTest, LoopKeepsPinnedEntriesPinned) {
   XQStateVariables& vars = *logic.Core().GetStateVariables();
   vars.SetPinNewCacheEntries(1);
   ScriptAssembler a;
@@ -654,7 +705,7 @@ TEST_F(XQScriptVMTest, LoopKeepsPinnedEntriesPinned) {
   EXPECT_EQ(vars.GetInteger("global", "count"), 0);
 }
 
-TEST_F(XQScriptVMTest, JumpLimitEndsAnEndlessTurn) {
+TEST_P(XQScriptVMTest, JumpLimitEndsAnEndlessTurn) {
   XQScriptVM& vm = *logic.Core().GetScriptVM();
   ScriptAssembler a;
   a.Word(1).Label("spin").Branch(140, "spin");
@@ -684,7 +735,7 @@ std::uint32_t Bits(float f) {
 
 // Every opcode that no other test runs, each in a small script that ends
 // waiting in a native call: the stack, the variables and the pc after it.
-TEST_F(XQScriptVMTest, OpcodeTable) {
+TEST_P(XQScriptVMTest, OpcodeTable) {
   AddArrays(logic);
   XQStateVariables& vars = *logic.Core().GetStateVariables();
   struct Case {
@@ -827,7 +878,7 @@ TEST_F(XQScriptVMTest, OpcodeTable) {
 }
 
 // SET_NEW_ENTRY_POINT moves the entry point and ends the turn there.
-TEST_F(XQScriptVMTest, SetNewEntryPointRestartsThereNextTurn) {
+TEST_P(XQScriptVMTest, SetNewEntryPointRestartsThereNextTurn) {
   ScriptAssembler a;
   a.Word(1).Branch(OP_SET_NEW_ENTRY_POINT, "entry").Word(7).Label("entry").Word(9).Call(0x1000, 0);
   Load(a);
@@ -842,7 +893,7 @@ TEST_F(XQScriptVMTest, SetNewEntryPointRestartsThereNextTurn) {
   EXPECT_EQ(P().GetPendingFunction(), 0x1000);
 }
 
-TEST_F(XQScriptVMTest, VariableMessages) {
+TEST_P(XQScriptVMTest, VariableMessages) {
   AddArrays(logic);
   const struct {
     std::function<void(ScriptAssembler&)> build;
@@ -883,7 +934,7 @@ TEST_F(XQScriptVMTest, VariableMessages) {
 
 // A text read from a mutable string stays what it was on the stack while the
 // process waits, whatever happens to the variable, and is saved as that text.
-TEST_F(XQScriptVMTest, PushedTextOutlivesTheVariable) {
+TEST_P(XQScriptVMTest, PushedTextOutlivesTheVariable) {
   ScriptAssembler a;
   a.Op(OP_DT_STATEVAR_WORD).VarRef("global", "text").Call(0x1000, 1);
   Load(a);
@@ -913,7 +964,7 @@ TEST_F(XQScriptVMTest, PushedTextOutlivesTheVariable) {
 
 // A turn cut by the jump limit goes on where it stopped: a loop that pushes
 // runs many cut turns without the stack growing.
-TEST_F(XQScriptVMTest, CutTurnKeepsPcAndStackTogether) {
+TEST_P(XQScriptVMTest, CutTurnKeepsPcAndStackTogether) {
   XQScriptVM& vm = *logic.Core().GetScriptVM();
   ScriptAssembler a;
   a.Label("loop").Word(1).Word(2).Op(OP_ADD_INT).Op(OP_ASSIGN_WORD).VarRef("global", "count");
@@ -932,7 +983,7 @@ TEST_F(XQScriptVMTest, CutTurnKeepsPcAndStackTogether) {
 
 // Without a jump limit an endless loop spends the turn budget: the fatal
 // report names the process, its object and the pc.
-TEST_F(XQScriptVMTest, EndlessLoopSpendsTheTurnBudget) {
+TEST_P(XQScriptVMTest, EndlessLoopSpendsTheTurnBudget) {
   XQScriptVM& vm = *logic.Core().GetScriptVM();
   EXPECT_EQ(vm.GetTurnBudget(), XQScriptVM::kDefaultTurnBudget);
   vm.SetTurnBudget(1000);
