@@ -10,8 +10,10 @@
 #include "game/app/ZORApplicationPC.h"
 #include "game/frontend/ZORFrontEndManager.h"
 #include "game/input/ZORInputControllerPC.h"
+#include "gui/Layer.h"
 #include "platform/Platform.h"
 #include "platform/Window.h"
+#include "tests/support/RowParams.h"
 #include "tests/support/SampleInstallBuilder.h"
 #include "tests/support/TestPlatform.h"
 #include "tests/support/WholeGameFixture.h"
@@ -63,6 +65,40 @@ TEST_F(CalvornWholeGameFocusTest, TheCloseButtonInPlayOpensThePauseMenuInsteadOf
   FramesUntil([&] { return Game().GetState() == ZOR_APP_STATE_IN_GAME; }, 30);
   EXPECT_EQ(Game().GetState(), ZOR_APP_STATE_IN_GAME);
   EXPECT_EQ(Game().GetFrontEndManager()->GetMode(), ZOR_FE_MODE_GAME);
+}
+
+// The pause menu takes the game's interface off the screen and resume puts
+// it back as it was: a screen darkened by the chapter's fade stays as dark,
+// and the cut-scene and logo layers, hidden while no cut scene or movie
+// runs, stay hidden.
+TEST_F(CalvornWholeGameFocusTest,
+       ResumingFromThePauseMenuLeavesTheFadeAndTheCutSceneAndLogoLayersAsTheyWere) {
+  sample.AddFrontEnd();
+  ASSERT_EQ(StartWithRows({{47, {RowFloat(25.0f), RowFloat(0.0f)}}}, 10), "") << desktop.debugText();
+  ASSERT_EQ(NextRow(), 1);
+  Frames(2);
+  Gui::Layer& fade = *Game().GetFadeLayer();
+  Gui::Layer& cutScene = *Game().GetCutSceneLayer();
+  Gui::Layer* logo = Game().GetLogoLayer();
+  ASSERT_NE(logo, nullptr);
+  ASSERT_FLOAT_EQ(fade.GetAlpha(), 191.0f);
+  const bool cutSceneShown = cutScene.IsVisible();
+  const bool logoShown = logo->IsVisible();
+  EXPECT_FALSE(cutSceneShown);
+  EXPECT_FALSE(logoShown);
+
+  ASSERT_NO_FATAL_FAILURE(Pause());
+  EXPECT_FALSE(fade.IsEnabled() && fade.IsVisible()) << "the fade is not drawn over the pause menu";
+  Frames(10);  // the menu fades in
+  ASSERT_TRUE(run->ClickControl(SampleInstallBuilder::kPauseResume));
+  FramesUntil([&] { return Game().GetState() == ZOR_APP_STATE_IN_GAME; }, 30);
+  ASSERT_EQ(Game().GetState(), ZOR_APP_STATE_IN_GAME);
+  Frames(2);
+  EXPECT_TRUE(fade.IsEnabled() && fade.IsVisible());
+  EXPECT_FLOAT_EQ(fade.GetAlpha(), 191.0f);
+  EXPECT_FLOAT_EQ(fade.GetTargetAlpha(), 191.0f);
+  EXPECT_EQ(cutScene.IsVisible(), cutSceneShown);
+  EXPECT_EQ(logo->IsVisible(), logoShown);
 }
 
 }  // namespace

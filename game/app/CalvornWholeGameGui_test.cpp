@@ -25,6 +25,7 @@
 #include "gui/TextRender.h"
 #include "gui/TextureWrapper.h"
 #include "platform/Platform.h"
+#include "tests/support/RowParams.h"
 #include "tests/support/SampleInstallBuilder.h"
 #include "tests/support/TestPlatform.h"
 #include "tests/support/ThrowingFatalReporter.h"
@@ -95,8 +96,8 @@ TEST_F(CalvornWholeGameGuiTest, TheScreensImagesAndFontAreFoundByNameInTheGuiFol
 }
 
 TEST_F(CalvornWholeGameGuiTest, TheCutSceneLayersImageAndTextDrawTheirQuadsWhenShown) {
-  sample.AddFrontEnd();
-  ASSERT_EQ(StartAndRun(3), "") << desktop.debugText();
+  // A key has the chapter's script bring the cut scene's bars in at once.
+  ASSERT_EQ(StartWithRows({{254, {RowInt(1)}}}, 3), "") << desktop.debugText();
   ASSERT_EQ(Game().GetState(), ZOR_APP_STATE_IN_GAME);
   Gui::Gui& gui = TheGui();
   Gui::DataManager& data = gui.GetDataManager();
@@ -113,19 +114,12 @@ TEST_F(CalvornWholeGameGuiTest, TheCutSceneLayersImageAndTextDrawTheirQuadsWhenS
   ASSERT_NE(text->GetTextRender(), nullptr);
   EXPECT_EQ(text->GetTextRender()->GetFont(), data.FindFont(SampleInstallBuilder::kGuiFont));
 
-  // Shown, as the game shows its interface again when the player comes
-  // back from the pause menu, the next in-game frames bind each image to
-  // the device and draw with it.
+  // Shown with the bars, the next in-game frames bind each image to the
+  // device and draw with it.
   Gui::Layer* layer = gui.FindLayer(SampleInstallBuilder::kGuiLayer);
   ASSERT_NE(layer, nullptr);
   EXPECT_FALSE(layer->IsVisible());
-  ASSERT_EQ(QyFatalTextOf([&] {
-              Pause();
-              ASSERT_TRUE(run->ClickControl(SampleInstallBuilder::kPauseResume));
-              FramesUntil([&] { return Game().GetState() == ZOR_APP_STATE_IN_GAME; }, 30);
-            }),
-            "")
-      << desktop.debugText();
+  ASSERT_EQ(NextRow(), 1);
   ASSERT_TRUE(layer->IsVisible());
   desktop.recordingGpu().ClearCalls();
   ASSERT_NO_FATAL_FAILURE(Frames(2));

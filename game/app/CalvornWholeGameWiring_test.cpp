@@ -20,6 +20,8 @@
 #include "game/logic/ZORLogic.h"
 #include "game/logic/ZORLogicCore.h"
 #include "gui/Gui.h"
+#include "gui/RenderBuffer.h"
+#include "gui/RenderRect.h"
 #include "platform/HidUsages.h"
 #include "platform/Platform.h"
 #include "platform/Window.h"
@@ -198,6 +200,57 @@ TEST_F(CalvornWholeGameWiringTest, ARightClickOnTheHotSpotOpensItsActionsAndACli
   const float* crate = SampleInstallBuilder::kPlaced[1].at;
   EXPECT_LT(std::hypot(to.x - crate[0], to.z - crate[2]), std::hypot(from.x - crate[0], from.z - crate[2]))
       << "the player went to the crate";
+}
+
+// The action menu opens where the player right-clicked: drawn centred on
+// the clicked pixel at its images' own size, under the cursor that opened
+// it, and each icon is hovered where it is drawn.
+TEST_F(CalvornWholeGameWiringTest,
+       TheActionMenuIsDrawnCentredOnTheRightClickAndItsIconsAreHoveredWhereDrawn) {
+  sample.AddHotSpot();
+  StartInPlay(10);
+  auto* menu = dynamic_cast<Gui::ZORInteractionMenu*>(
+      TheGui().FindControl(SampleInstallBuilder::kInteractMenuControl));
+  ASSERT_NE(menu, nullptr);
+  ASSERT_NO_FATAL_FAILURE(RightClickTheHotSpot());
+  ASSERT_TRUE(Game().GetLogic()->GetPointInteractMap()->IsMenuOpen());
+  Frames(2);
+  ASSERT_GT(menu->GetCount(), 1u);
+  // A quad's corners, from the GUI's drawing units to the window's pixels.
+  const platform::Rect client = QyApp::Get().GetWindow()->ClientRect();
+  const QyWindowManager& windows = *QyWindowManager::Find();
+  struct Drawn {
+    float left, top, right, bottom;
+    float CentreX() const { return (left + right) / 2; }
+    float CentreY() const { return (top + bottom) / 2; }
+  };
+  const auto drawn = [&](const Gui::RenderRect& rect) {
+    const Gui::RenderBuffer& quad = rect.GetBuffer(0);
+    const QyVector3& topLeft = quad.GetPosition(Gui::RenderBuffer::TOP_LEFT);
+    const QyVector3& bottomRight = quad.GetPosition(Gui::RenderBuffer::BOTTOM_RIGHT);
+    const float x = static_cast<float>(client.Width()) / windows.GetVirtualScreenWidth();
+    const float y = static_cast<float>(client.Height()) / windows.GetVirtualScreenHeight();
+    return Drawn{topLeft.x * x, topLeft.y * y, bottomRight.x * x, bottomRight.y * y};
+  };
+  const Drawn background = drawn(menu->GetBackground());
+  SCOPED_TRACE(testing::Message() << "menu drawn at " << background.left << "," << background.top << " to "
+                                  << background.right << "," << background.bottom);
+  EXPECT_NEAR(background.CentreX(), static_cast<float>(kOverTheCrate.x), 1.5f);
+  EXPECT_NEAR(background.CentreY(), static_cast<float>(kOverTheCrate.y), 1.5f);
+  EXPECT_NEAR(background.right - background.left, SampleInstallBuilder::kInteractMenuSize, 1.5f);
+  EXPECT_NEAR(background.bottom - background.top, SampleInstallBuilder::kInteractMenuSize, 1.5f);
+  EXPECT_EQ(TheGui().GetGuiInputPolicy().GetHovered(), menu) << "the cursor is over the menu it opened";
+  for (std::uint32_t i = 0; i < menu->GetCount(); ++i) {
+    const Drawn icon = drawn(menu->GetIconRect(i));
+    EXPECT_GT(icon.left, background.left) << i;
+    EXPECT_LT(icon.right, background.right) << i;
+    EXPECT_GT(icon.top, background.top) << i;
+    EXPECT_LT(icon.bottom, background.bottom) << i;
+    ASSERT_NO_FATAL_FAILURE(
+        MouseToPixel(platform::Point{static_cast<std::int32_t>(std::lround(icon.CentreX())),
+                                     static_cast<std::int32_t>(std::lround(icon.CentreY()))}));
+    EXPECT_EQ(menu->GetHovered(), i) << "the icon drawn under the cursor";
+  }
 }
 
 // A left click on the floor walks the player to the clicked point.

@@ -796,13 +796,11 @@ void ZORApplication::PassCursorRay() {
 void ZORApplication::SetGameUIVisible(bool visible) {
   const bool hidden = !visible;
   m_ptrLogic->GetSpeechLine()->SetHidden(hidden);
+  // The fade, the cut-scene bars and the logo layer are only taken off the
+  // screen, as the other parts are: coming back shows them as they were, so
+  // a darkened set stays dark and a layer that was hidden stays hidden.
   for (Gui::Layer* layer : {m_pFadeLayer, m_pCutSceneLayer}) {
-    if (!layer) continue;
-    if (visible) {
-      layer->Show();
-    } else {
-      layer->Hide();
-    }
+    if (layer) layer->SetEnabled(visible);
   }
   m_ptrLogic->GetCityMap()->SetHidden(hidden);
   m_ptrLogic->GetManuscript()->SetHidden(hidden);
@@ -812,13 +810,7 @@ void ZORApplication::SetGameUIVisible(bool visible) {
   m_ptrLogic->GetPDA()->SetHidden(hidden);
   GetFlashingIcon()->SetHidden(hidden);
   m_pLogoManager->SetPaused(hidden);
-  if (m_pLogoLayer) {
-    if (visible) {
-      m_pLogoLayer->Show();
-    } else {
-      m_pLogoLayer->Hide();
-    }
-  }
+  if (m_pLogoLayer) m_pLogoLayer->SetEnabled(visible);
 }
 
 void ZORApplication::AddNavMeshHandler(JOVQyNavMeshHandler* handler) {

@@ -147,9 +147,10 @@ class ZORApplication : public XQApplicationForChaptersForSets {
   void BringOutCutSceneBars(bool instant);
   /// Takes the bars away at once, shows the fade layer, hides the logo layer.
   void HideCutSceneBars();
-  /// Shows or hides the game's interface, in this order: the speech line,
-  /// the fade and cut-scene layers, the city map, the manuscript, the point
-  /// interact map, the speech view, the inventory view, the PDA, the
+  /// Puts the game's interface on the screen or takes it off, each part
+  /// keeping its state while it is not drawn, in this order: the speech
+  /// line, the fade and cut-scene layers, the city map, the manuscript, the
+  /// point interact map, the speech view, the inventory view, the PDA, the
   /// flashing icon, the logo manager's layer and the logo layer.
   void SetGameUIVisible(bool visible);
   /// Puts a handler (not owned) among the engine's message handlers: the

@@ -882,13 +882,19 @@ TEST_F(ZORApplicationTest, StartConnectsTheInterfaceAndHidesTheEngineCursor) {
 TEST_F(ZORApplicationTest, TheGameInterfaceHidesAndShowsAsOne) {
   TestApplication& app = Started();
   ZORLogic& logic = *app.GetLogic();
+  // The set is darkened to a quarter of its light and no cut scene runs.
+  app.StartFade(0.25f, 0.0f);
+  app.GetCutSceneLayer()->Hide();
   for (bool visible : {false, true}) {
     SCOPED_TRACE(visible);
     app.SetGameUIVisible(visible);
     const bool hidden = !visible;
     EXPECT_EQ(logic.GetSpeechLine()->IsHidden(), hidden);
-    EXPECT_EQ(app.GetFadeLayer()->IsVisible(), visible);
-    EXPECT_EQ(app.GetCutSceneLayer()->IsVisible(), visible);
+    // Taken off the screen and put back as they were.
+    EXPECT_EQ(app.GetFadeLayer()->IsEnabled(), visible);
+    EXPECT_EQ(app.GetFadeLayer()->GetTargetAlpha(), 191.0f);
+    EXPECT_EQ(app.GetCutSceneLayer()->IsEnabled(), visible);
+    EXPECT_FALSE(app.GetCutSceneLayer()->IsVisible());
     EXPECT_EQ(logic.GetCityMap()->IsHidden(), hidden);
     EXPECT_EQ(logic.GetManuscript()->IsHidden(), hidden);
     EXPECT_EQ(logic.GetPointInteractMap()->IsLayerHidden(), hidden);
@@ -897,7 +903,8 @@ TEST_F(ZORApplicationTest, TheGameInterfaceHidesAndShowsAsOne) {
     EXPECT_EQ(logic.GetPDA()->IsHidden(), hidden);
     EXPECT_EQ(app.GetFlashingIcon()->IsHidden(), hidden);
     EXPECT_EQ(parts.logoManager->IsPaused(), hidden);
-    EXPECT_EQ(app.GetLogoLayer()->IsVisible(), visible);
+    EXPECT_EQ(app.GetLogoLayer()->IsEnabled(), visible);
+    EXPECT_FALSE(app.GetLogoLayer()->IsVisible());
   }
 }
 

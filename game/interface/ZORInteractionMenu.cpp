@@ -92,24 +92,36 @@ void ZORInteractionMenu::SetMenuPosition(MessageVector2& message) {
 
 void ZORInteractionMenu::PlaceAt(Vector2 point) {
   const CoordSystem* coords = GetGui() ? &GetGui()->GetCoordSystem() : nullptr;
-  const Vector2 first = coords ? coords->GetScale() : Vector2{1.0f, 1.0f};
-  const Vector2 second = coords ? coords->GetReferenceToScreen() : Vector2{1.0f, 1.0f};
-  const Vector2 size = Times(Times({m_width, m_height}, first), second);
+  // The menu lives in the screen file's units, which the window stretches
+  // over its pixels. The point comes in the mouse's units and is turned into
+  // the screen file's as the GUI's own mouse is; the menu is sized so that
+  // it keeps its images' size in pixels whatever the window's size.
+  const Vector2 toLayout = coords ? coords->GetLayoutToReference() : Vector2{1.0f, 1.0f};
+  const Vector2 size = Times({m_width, m_height}, PixelScale());
   SetSize(size.x, size.y);
-  const Vector2 scaled = Times(point, first);
+  const Vector2 scaled = Times(point, toLayout);
   float x = scaled.x - static_cast<float>(Truncated(size.x * 0.5f));
   float y = scaled.y - static_cast<float>(Truncated(size.y * 0.5f));
   if (coords) {
-    const auto screenWidth = static_cast<float>(coords->GetScreenWidth());
-    const auto screenHeight = static_cast<float>(coords->GetScreenHeight());
+    // The whole window, in the screen file's units.
+    const auto right = static_cast<float>(coords->GetLayoutWidth());
+    const auto bottom = static_cast<float>(coords->GetLayoutHeight());
     if (x < 0.0f) x = 0.0f;
     if (y < 0.0f) y = 0.0f;
-    if (x + size.x > screenWidth) x -= x + size.x - screenWidth;
-    if (y + size.y > screenHeight) y -= y + size.y - screenHeight;
+    if (x + size.x > right) x -= x + size.x - right;
+    if (y + size.y > bottom) y -= y + size.y - bottom;
   }
   m_x = x;
   m_y = y;
   SetPosition(x, y);
+}
+
+Vector2 ZORInteractionMenu::PixelScale() const {
+  const CoordSystem* coords = GetGui() ? &GetGui()->GetCoordSystem() : nullptr;
+  if (!coords || coords->GetScreenWidth() <= 0 || coords->GetScreenHeight() <= 0) return {1.0f, 1.0f};
+  // One division per axis, so that equal sizes give exactly 1.
+  return {static_cast<float>(coords->GetLayoutWidth()) / static_cast<float>(coords->GetScreenWidth()),
+          static_cast<float>(coords->GetLayoutHeight()) / static_cast<float>(coords->GetScreenHeight())};
 }
 
 void ZORInteractionMenu::OnMouseMove(const MouseState& mouse) {
@@ -159,9 +171,7 @@ void ZORInteractionMenu::Render() {
 }
 
 void ZORInteractionMenu::Layout() {
-  const CoordSystem* coords = GetGui() ? &GetGui()->GetCoordSystem() : nullptr;
-  const Vector2 scale =
-      coords ? Times(coords->GetScale(), coords->GetReferenceToScreen()) : Vector2{1.0f, 1.0f};
+  const Vector2 scale = PixelScale();
   const Vector2 centre{static_cast<float>(GetCentreX()), static_cast<float>(GetCentreY())};
   const std::uint32_t count = m_count <= kMaxItems ? m_count : kMaxItems;
   for (std::uint32_t i = 0; i < count; ++i) {

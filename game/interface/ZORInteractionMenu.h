@@ -73,6 +73,9 @@ class ZORInteractionMenu : public Control {
   void ApplyHoverScales();
   // Sizes the menu and centres it on the point, kept on screen.
   void PlaceAt(Vector2 point);
+  // Screen-file units per pixel of the menu's images: the window's pixels
+  // cover the screen file's size.
+  Vector2 PixelScale() const;
 
   RenderRect m_background;
   Signal<MessageInt>* m_pOnAction = nullptr;

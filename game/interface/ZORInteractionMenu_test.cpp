@@ -155,6 +155,44 @@ TEST_F(ZORInteractionMenuTest, AChangeOfTheScreensCoordinatesKeepsTheMenuOnItsPo
   EXPECT_EQ(menu->GetMenuPosition(), (Vector2{450, 363}));
 }
 
+// As in the game: the mouse's space is 1000 x 1000 over the screen file's
+// 1024 x 768. The point is turned into the screen file's units, where the
+// menu is centred on it at its own size and kept inside the window; a window
+// twice as large keeps the menu's size in pixels, so half as many units.
+TEST_F(ZORInteractionMenuTest, APointInTheMouseSpaceIsCentredWhereTheMouseIsInTheScreenFilesUnits) {
+  gui.SetReferenceSize(1000, 1000);
+  Offer(10);
+  const struct {
+    std::int32_t screenWidth, screenHeight;
+    float x, y;
+    Vector2 corner, size;
+    std::int32_t icon;
+  } cases[] = {
+      {1024, 768, 500, 500, {412, 309}, {200, 150}, 10},  // centred on (512, 384)
+      {1024, 768, 250, 100, {156, 1.8f}, {200, 150}, 10},
+      {1024, 768, 1000, 1000, {824, 618}, {200, 150}, 10},  // kept inside at the bottom right
+      {1024, 768, 0, 0, {0, 0}, {200, 150}, 10},
+      {2048, 1536, 500, 500, {462, 347}, {100, 75}, 5},
+      {2048, 1536, 1000, 1000, {924, 693}, {100, 75}, 5},  // inside the window, not past it
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.screenWidth << "x" << c.screenHeight << " at " << c.x << "," << c.y);
+    gui.SetScreenSize(c.screenWidth, c.screenHeight);
+    Place(c.x, c.y);
+    EXPECT_NEAR(menu->GetMenuPosition().x, c.corner.x, 0.01f);
+    EXPECT_NEAR(menu->GetMenuPosition().y, c.corner.y, 0.01f);
+    EXPECT_NEAR(menu->GetSize().x, c.size.x, 0.01f);
+    EXPECT_NEAR(menu->GetSize().y, c.size.y, 0.01f);
+    // The one icon sits on the menu's centre at its own size in pixels.
+    EXPECT_EQ(menu->GetIconRect(0).GetWidth(), c.icon);
+    EXPECT_EQ(menu->GetIconRect(0).GetHeight(), c.icon);
+    EXPECT_NEAR(static_cast<float>(menu->GetIconRect(0).GetX()) + static_cast<float>(c.icon) / 2,
+                static_cast<float>(menu->GetCentreX()), 1.0f);
+    EXPECT_NEAR(static_cast<float>(menu->GetIconRect(0).GetY()) + static_cast<float>(c.icon) / 2,
+                static_cast<float>(menu->GetCentreY()), 1.0f);
+  }
+}
+
 // The menu over the GUI's data manager as the game sets it up, its icons
 // engine texture packages in a pack: "talk" 64 x 64, "look" 48 x 32, found
 // in the interaction-icon folder under the GUI's image root.

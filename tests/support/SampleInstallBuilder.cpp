@@ -231,6 +231,12 @@ void SampleInstallBuilder::AddGui() {
     screen.Open("Event").Leaf("SignalOwner", "INTERACT_CORE").Leaf("SignalName", name);
     screen.Leaf("SlotOwner", kInteractMenuControl).Leaf("SlotName", name).Close();
   }
+  // The cut-scene layer comes in and goes out with the cut scene's bars.
+  for (const char* name : {"BringInBars", "BringInBarsInst", "BringOutBars", "BringOutBarsInst"}) {
+    const bool in = std::string(name).rfind("BringIn", 0) == 0;
+    screen.Open("Event").Leaf("SignalOwner", "CutScene").Leaf("SignalName", name);
+    screen.Leaf("SlotOwner", kGuiLayer).Leaf("SlotName", in ? "ShowLayer" : "HideLayer").Close();
+  }
   if (m_frontEnd) AddFrontEndEvents(screen);
   if (m_pda) AddPdaEvents(screen);
   if (m_conversation) AddSpeechMenuEvents(screen);
