@@ -10,7 +10,7 @@ foreach(_name
         HeadlessEngine InteractableModelBuilder LipSyncWriter MaterialHeaderBuilder MemoryFile
         MemoryLogic Mp3Maker NumberedTextWriter PackWriter PdaWorld ProjectTestWorld
         SampleInstallBuilder SampleInstallBuilderAmbient SampleInstallBuilderTitle
-        SampleInstallCityMap SampleInstallConversation SampleInstallDoor SampleInstallHero
+        SampleInstallCityMap SampleInstallConversation SampleInstallDoor SampleInstallFloorArea SampleInstallHero
         SampleInstallInventory SampleInstallOptions SampleInstallPda SampleInstallPostEffect
         SampleInstallRowSteps SampleInstallSlice SampleInstallWiring ScreenFileWriter ScriptAssembler ScriptFixture
         SetImageBuilder SetLoadingPlatform SetsLogic SetsWorld SkeletonBuilder StoredBlockWriter
