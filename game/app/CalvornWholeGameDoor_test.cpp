@@ -4,19 +4,32 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string>
+#include <vector>
 
+#include "engine/core/QySgNode.h"
+#include "engine/render/QySgWindowBaseNode.h"
+#include "engine/render/QyWindowManager.h"
+#include "engine/scene/QyCameraManager.h"
+#include "engine/scene/QySgAreaNode.h"
+#include "engine/scene/QySgSceneNode.h"
 #include "game/app/ZORApplicationPC.h"
 #include "game/characters/ZORActorAgile.h"
 #include "game/interface/ZORCursorPick.h"
 #include "game/logic/ZORLogic.h"
 #include "game/logic/ZORLogicCore.h"
 #include "game/saves/ZORSaveGame.h"
+#include "platform/shared/SoundMixer.h"
 #include "tests/support/SampleInstallBuilder.h"
+#include "tests/support/TempDirectory.h"
 #include "tests/support/ThrowingFatalReporter.h"
 #include "tests/support/WholeGameFixture.h"
 #include "tests/support/WholeGameRun.h"
+#include "xq/objectmanager/XQModel.h"
 #include "xq/objectmanager/XQObject.h"
 
 namespace {
@@ -61,6 +74,67 @@ class CalvornWholeGameDoorTest : public WholeGameTest {
     const XQObject* object = ZORGetObjectOfLogicId(core.FindLogicObjectIdByName(name));
     return object && object->GetModel();
   }
+  // Whether `node` hangs in the floor area of `set` (either set's when
+  // null), listed once among the area's children, and the chain above the
+  // area reaches a scene that the game's window draws.
+  static ::testing::AssertionResult InASetsAreaOfTheWindowsScene(const QySgNode* node,
+                                                                 const char* set = nullptr) {
+    const QySgNode* parent = node ? node->GetParent() : nullptr;
+    if (!parent) return ::testing::AssertionFailure() << "it hangs under nothing";
+    const std::string name = parent->GetName() ? parent->GetName() : "";
+    const auto areaOf = [&](const char* which) {
+      return (!set || std::string(set) == which) &&
+             name.rfind(SampleInstallBuilder::FloorAreaName(which) + ":", 0) == 0;
+    };
+    if (!dynamic_cast<const QySgAreaNode*>(parent) ||
+        !(areaOf(SampleInstallBuilder::kSet) || areaOf(SampleInstallBuilder::kSecondSet)))
+      return ::testing::AssertionFailure() << "it hangs under \"" << name << "\"";
+    int listed = 0;
+    int children = 0;
+    for (const QySgNode* child = parent->GetFirstChild(); child; child = child->GetNextSibling()) {
+      if (++children > 64)
+        return ::testing::AssertionFailure() << "\"" << name << "\" lists children without end";
+      if (child->GetParent() != parent)
+        return ::testing::AssertionFailure() << "\"" << name << "\" lists a child of another parent";
+      listed += child == node ? 1 : 0;
+    }
+    if (listed != 1)
+      return ::testing::AssertionFailure() << "\"" << name << "\" lists it " << listed << " times";
+    const QySgNode* top = parent;
+    while (top->GetParent()) top = top->GetParent();
+    QyWindowManager* windows = QyWindowManager::Find();
+    const QyNodePtr window = windows ? windows->FindSgByName("QyDefaultWindow") : QyNodePtr();
+    const auto* drawn = dynamic_cast<const QySgWindowBaseNode*>(window.Get());
+    if (!dynamic_cast<const QySgSceneNode*>(top) || !drawn)
+      return ::testing::AssertionFailure() << "the area is in no scene";
+    const QyNodePtrArray& roots = drawn->GetSceneRoots();
+    for (std::uint32_t i = 0; i < roots.GetCount(); ++i) {
+      if (roots[i].Get() == top) return ::testing::AssertionSuccess() << name;
+    }
+    return ::testing::AssertionFailure() << "the window does not draw the scene of \"" << name << "\"";
+  }
+  ::testing::AssertionResult HeroInASetsAreaOfTheWindowsScene(const char* set = nullptr) {
+    XQModel* model = Game().GetPlayerObject()->GetModel();
+    const QyNodePtr transform = model ? model->GetTransformNode() : QyNodePtr();
+    return InASetsAreaOfTheWindowsScene(dynamic_cast<const QySgNode*>(transform.Get()), set);
+  }
+  ::testing::AssertionResult CameraInASetsAreaOfTheWindowsScene(const char* set = nullptr) {
+    QyCameraManager* cameras = QyCameraManager::Find();
+    const QyNodePtr camera = cameras ? cameras->GetCurrentCamera() : QyNodePtr();
+    return InASetsAreaOfTheWindowsScene(dynamic_cast<const QySgNode*>(camera.Get()), set);
+  }
+  // How many of the voices heard since the recording was cleared played the
+  // hero's footstep from its start.
+  std::int64_t FootstepsHeard() {
+    const std::vector<std::int16_t> samples = SampleInstallBuilder::HeroFootstepSamples();
+    std::vector<std::uint8_t> bytes(samples.size() * 2);
+    std::memcpy(bytes.data(), samples.data(), bytes.size());
+    const std::vector<platform::HeardVoice> heard = run->HeardVoices();
+    return std::count_if(heard.begin(), heard.end(), [&](const platform::HeardVoice& voice) {
+      return std::search(voice.bytes.begin(), voice.bytes.end(), bytes.begin(), bytes.end()) !=
+             voice.bytes.end();
+    });
+  }
 };
 
 TEST_F(CalvornWholeGameDoorTest, ThePlayerWalksThroughADoorIntoTheSecondSetAndBackByClicks) {
@@ -93,6 +167,82 @@ TEST_F(CalvornWholeGameDoorTest, ThePlayerWalksThroughADoorIntoTheSecondSetAndBa
                      SampleInstallBuilder::kDoor);
   });
   EXPECT_TRUE(Shown(SampleInstallBuilder::kHotSpot));
+}
+
+// A set change takes the models out of the old set's scene; the hero is
+// placed back, in the area of the new set he stands in, and his walk there
+// is animated and heard.
+TEST_F(CalvornWholeGameDoorTest, AfterASetChangeTheHeroStandsInTheSetsAreaAndHisWalkIsHeard) {
+  HearSound();
+  sample.AddDoor();
+  ASSERT_NO_FATAL_FAILURE(StartInPlay(10));
+  const auto play = [&](const auto& steps) { ASSERT_EQ(QyFatalTextOf(steps), "") << desktop.debugText(); };
+  EXPECT_TRUE(HeroInASetsAreaOfTheWindowsScene());
+
+  play([&] {
+    GoThroughTheDoor(SampleInstallBuilder::kDoor, SampleInstallBuilder::kSecondSet,
+                     SampleInstallBuilder::kSecondSetDoor);
+  });
+  EXPECT_TRUE(HeroInASetsAreaOfTheWindowsScene());
+  play([&] {
+    ClickTheFloorAt(5.0f, 6.0f);
+    FramesUntil([&] { return std::hypot(HeroAt().x - 5.0f, HeroAt().z - 6.0f) < 0.3f; }, 300);
+  });
+  play([&] {
+    GoThroughTheDoor(SampleInstallBuilder::kSecondSetDoor, SampleInstallBuilder::kSet,
+                     SampleInstallBuilder::kDoor);
+  });
+  EXPECT_TRUE(HeroInASetsAreaOfTheWindowsScene());
+
+  // Back in the first set, a walk across its floor sounds its footsteps.
+  run->ClearRecordedSound();
+  play([&] {
+    ClickTheFloorAt(6.0f, 3.0f);
+    FramesUntil([&] { return std::hypot(HeroAt().x - 6.0f, HeroAt().z - 3.0f) < 0.3f; }, 300);
+  });
+  EXPECT_LT(std::hypot(HeroAt().x - 6.0f, HeroAt().z - 3.0f), 0.3f);
+  EXPECT_GE(FootstepsHeard(), 1) << run->HeardVoices().size() << " voices heard";
+}
+
+// A game saved in the second set and loaded back from the first takes the
+// player to the second set again, where the frames are drawn with the hero
+// in its area and the camera in an area of a drawn scene, each listed once
+// among the area's children.
+TEST_F(CalvornWholeGameDoorTest, AGameLoadedIntoASetWithAnAreaIsDrawnWithTheHeroInIt) {
+  TempDirectory documents;
+  desktop.setDocumentsFolder(documents.File("Documents"));
+  sample.AddDoor();
+  ASSERT_NO_FATAL_FAILURE(StartInPlay(10));
+  const auto play = [&](const auto& steps) { ASSERT_EQ(QyFatalTextOf(steps), "") << desktop.debugText(); };
+  EXPECT_TRUE(CameraInASetsAreaOfTheWindowsScene());
+
+  play([&] {
+    GoThroughTheDoor(SampleInstallBuilder::kDoor, SampleInstallBuilder::kSecondSet,
+                     SampleInstallBuilder::kSecondSetDoor);
+  });
+  play([&] {
+    ClickTheFloorAt(5.0f, 6.0f);
+    FramesUntil([&] { return std::hypot(HeroAt().x - 5.0f, HeroAt().z - 6.0f) < 0.3f; }, 300);
+  });
+  play([&] { SaveFromThePauseMenu(); });
+  const XQVector3 saved = HeroAt();
+  play([&] {
+    GoThroughTheDoor(SampleInstallBuilder::kSecondSetDoor, SampleInstallBuilder::kSet,
+                     SampleInstallBuilder::kDoor);
+  });
+  EXPECT_TRUE(CameraInASetsAreaOfTheWindowsScene());
+
+  play([&] { LoadFromThePauseMenu(); });
+  play([&] { Frames(10); });
+  EXPECT_EQ(CurrentSet(), SampleInstallBuilder::kSecondSet);
+  EXPECT_LT(std::hypot(HeroAt().x - saved.x, HeroAt().z - saved.z), 1e-3f);
+  EXPECT_TRUE(HeroInASetsAreaOfTheWindowsScene(SampleInstallBuilder::kSecondSet));
+  EXPECT_TRUE(CameraInASetsAreaOfTheWindowsScene());
+  // Loaded again where it was saved from, the same set.
+  play([&] { LoadFromThePauseMenu(); });
+  play([&] { Frames(10); });
+  EXPECT_TRUE(HeroInASetsAreaOfTheWindowsScene(SampleInstallBuilder::kSecondSet));
+  EXPECT_TRUE(CameraInASetsAreaOfTheWindowsScene());
 }
 
 }  // namespace

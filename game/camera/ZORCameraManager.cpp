@@ -1,6 +1,7 @@
 #include "game/camera/ZORCameraManager.h"
 
 #include "engine/scene/QyCameraManager.h"
+#include "engine/scene/QySgAreaNode.h"
 #include "engine/scene/QySgCameraNode.h"
 #include "game/app/ZORApplication.h"
 #include "game/characters/ZORSimpleActor.h"
@@ -90,7 +91,13 @@ void ZORCameraManager::SetCameraOverride(std::int32_t flag) {
   if (flag == 0) {
     QyCameraManager* cameras = QyCameraManager::Find();
     const QyNodePtr current = cameras ? cameras->GetCurrentCamera() : QyNodePtr();
-    if (auto* camera = static_cast<QySgCameraNode*>(current.Get())) camera->SetArea(nullptr);
+    if (auto* camera = static_cast<QySgCameraNode*>(current.Get())) {
+      // Out of its area with the reference: left under it, the camera would
+      // go with that area's subtree. The next frame hangs it in the area that
+      // holds it.
+      if (dynamic_cast<QySgAreaNode*>(camera->GetParent())) camera->Destroy(0);
+      camera->SetArea(nullptr);
+    }
     ZORAnimCutsceneLoader::Instance().Clear();
   }
   XQCameraManagerForSets::SetCameraOverride(flag);

@@ -5,7 +5,10 @@
 #include <cmath>
 #include <memory>
 
+#include "engine/core/QyNodePtr.h"
+#include "engine/core/QySgNode.h"
 #include "engine/scene/QyCameraManager.h"
+#include "engine/scene/QySgAreaNode.h"
 #include "engine/scene/QySgCameraNode.h"
 #include "game/app/ZORApplicationPC.h"
 #include "game/app/ZORPlatformPC.h"
@@ -213,6 +216,33 @@ TEST_F(ZORCameraManagerSceneCameraTest, OverrideCapturesTheSceneCameraAndLetsGoW
   EXPECT_EQ(world.manager.m_disableXQCamera, 0u);
   EXPECT_TRUE(world.manager.m_returnToCameraFromCS);
   EXPECT_EQ(scene->GetArea(), nullptr);
+}
+
+// The override's end takes the camera out of the area it hung in, with the
+// reference: that area's teardown no longer takes the camera and what hangs
+// under it.
+TEST_F(ZORCameraManagerSceneCameraTest, TheOverridesEndTakesTheCameraOutOfItsArea) {
+  CameraWorld world;
+  QySgCameraNode* scene = Current();
+  ASSERT_NE(scene, nullptr);
+  QyNodePtr area(new QySgAreaNode);
+  auto* areaNode = static_cast<QySgAreaNode*>(area.Get());
+  ASSERT_TRUE(areaNode->AddChild(scene));
+  scene->SetArea(areaNode);
+  QyNodePtr held(new QySgNode);
+  auto* lamp = static_cast<QySgNode*>(held.Get());
+  ASSERT_TRUE(scene->AddChild(lamp));
+
+  world.manager.SetCameraOverride(1);
+  EXPECT_EQ(scene->GetParent(), areaNode);
+  world.manager.SetCameraOverride(0);
+  EXPECT_EQ(scene->GetArea(), nullptr);
+  EXPECT_EQ(scene->GetParent(), nullptr);
+  EXPECT_EQ(areaNode->GetFirstChild(), nullptr);
+  areaNode->Detach();
+  EXPECT_EQ(scene->GetFirstChild(), lamp);
+  EXPECT_EQ(QyCameraManager::Find()->FindSgByName("QyDefaultCamera").Get(), scene);
+  lamp->Destroy(0);
 }
 
 // The game application, whose player the camera follows by default.

@@ -13,6 +13,7 @@
 #include "engine/render/QyWindowManager.h"
 #include "engine/scene/QyCameraManager.h"
 #include "engine/scene/QySceneGraphManager.h"
+#include "engine/scene/QySgAreaNode.h"
 #include "engine/scene/QySgCameraNode.h"
 #include "engine/scene/QyShortNodeName.h"
 #include "game/app/ZORApplication.h"
@@ -1513,7 +1514,13 @@ void ZORLogicCore::DetachCameraArea() {
   QyCameraManager* cameras = QyCameraManager::Find();
   if (!cameras) return;
   QyNodePtr camera = cameras->GetCurrentCamera();
-  if (auto* node = static_cast<QySgCameraNode*>(camera.Get())) node->SetArea(nullptr);
+  if (auto* node = static_cast<QySgCameraNode*>(camera.Get())) {
+    // Hung in an area of the old set, the camera would go with that area's
+    // subtree, its own children with it; the new set's first frame hangs it
+    // in the area that holds it.
+    if (dynamic_cast<QySgAreaNode*>(node->GetParent())) node->Destroy(0);
+    node->SetArea(nullptr);
+  }
   camera.Release();
 }
 

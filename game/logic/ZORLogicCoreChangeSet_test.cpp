@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/QyNodePtr.h"
+#include "engine/core/QySgNode.h"
+#include "engine/scene/QySgAreaNode.h"
+#include "engine/scene/QySgCameraNode.h"
 #include "game/characters/ZORBirdManager.h"
 #include "game/characters/ZORLogicObjectActorBird.h"
 #include "game/frontend/ZORCityMap.h"
@@ -18,6 +22,7 @@
 #include "game/interface/ZORInteractable.h"
 #include "game/logic/ZORLogicCore.h"
 #include "gui/Layer.h"
+#include "tests/support/AreaWorld.h"
 #include "tests/support/BirdWorld.h"
 #include "tests/support/GameLogicWorld.h"
 #include "tests/support/InterfaceGui.h"
@@ -357,6 +362,32 @@ TEST_F(ZORLogicCoreChangeSetTest, TheBirdsOfTheNewSetTakeTheirNearestInteresting
   EXPECT_EQ(QyFatalTextOf([&] { bird(11)->SnapToNearestInterestingPosition(none); }),
             "Assert failure: (resultIndex>=0)");
   EXPECT_EQ(bird(11)->GetCurrentInterestingPosition(), 1u);
+}
+
+// The camera leaves the old set's area as the set changes: when that area
+// goes with its set, the camera and what hangs under it stay.
+TEST_F(ZORLogicCoreChangeSetTest, TheCameraLeavesTheOldSetsAreaAndKeepsItsChildren) {
+  AreaWorld scene;
+  QySgAreaNode* hall = scene.Room("hall", -10.0f, 10.0f, {});
+  scene.PlaceCamera(QyVector3(0.0f, 1.0f, 0.0f));
+  scene.cameras.SetDefaultCamera(scene.Camera());
+  scene.Process();
+  ASSERT_EQ(scene.Camera()->GetParent(), hall);
+  QyNodePtr held(new QySgNode);
+  auto* lamp = static_cast<QySgNode*>(held.Get());
+  ASSERT_TRUE(scene.Camera()->AddChild(lamp));
+
+  logic.SetSaveEnabled(false);
+  Push("newyork", "c1_start", "newyork_set1");
+  Core().ChangeSet(2);
+  EXPECT_EQ(scene.Camera()->GetParent(), nullptr);
+  EXPECT_EQ(scene.Camera()->GetArea(), nullptr);
+  EXPECT_EQ(hall->GetFirstChild(), nullptr);
+  hall->Detach();
+  EXPECT_EQ(scene.Camera()->GetFirstChild(), lamp);
+  EXPECT_EQ(lamp->GetParent(), scene.Camera());
+  scene.cameras.SetDefaultCamera(nullptr);
+  lamp->Destroy(0);
 }
 
 }  // namespace

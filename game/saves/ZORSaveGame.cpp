@@ -1162,8 +1162,10 @@ std::int32_t ZORRestoreSaveGame(const XQSaveGameImage& image, ZORLogic& logic, s
   // restored set, or that save would end the game.
   if (!core.HasTypedObjectsStateVariables() || !core.IsSafeLocatorInTheSet()) return ZOR_RESTORE_BAD_CHUNK;
   ReplaceTransforms(core);
+  // The camera leaves its parent, and its place among its siblings with it:
+  // the next frame hangs it in the area that holds it.
   if (QyCameraManager* cameras = QyCameraManager::Find()) {
-    if (auto* camera = dynamic_cast<QySgNode*>(cameras->GetCurrentCamera().Get())) camera->SetParent(nullptr);
+    if (auto* camera = dynamic_cast<QySgNode*>(cameras->GetCurrentCamera().Get())) camera->Destroy(0);
   }
   return ZOR_RESTORE_OK;
 }

@@ -21,6 +21,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/QyNodePtr.h"
+#include "engine/core/QySgNode.h"
+#include "engine/scene/QySgAreaNode.h"
+#include "engine/scene/QySgCameraNode.h"
 #include "game/camera/ZORCameraManager.h"
 #include "game/characters/ZORBirdManager.h"
 #include "game/characters/ZORPathFinder.h"
@@ -33,6 +37,7 @@
 #include "game/saves/JOVRichSaveGame.h"
 #include "game/saves/JOVSaveThumbnail.h"
 #include "game/saves/ZORSavedGamesFolder.h"
+#include "tests/support/AreaWorld.h"
 #include "tests/support/FakeBoneModel.h"
 #include "tests/support/FakeXQFiles.h"
 #include "tests/support/FakeXQPlatform.h"
@@ -1373,6 +1378,48 @@ TEST_F(ZORSaveGameWholeGameTest, RestoredPlacesAreGivenToTheObjectsModels) {
   EXPECT_EQ(model.places.back().first.x, 1.0f);
   EXPECT_EQ(model.places.back().first.z, 3.0f);
   EXPECT_EQ(model.places.back().second, 1);
+}
+
+// The restore takes the engine's camera out of the area it hung in, and out
+// of that area's child list with it: once the camera is placed in an area
+// again, the area's children are each listed once.
+TEST_F(ZORSaveGameWholeGameTest, ARestoreTakesTheCameraOutOfItsAreasChildren) {
+  const std::vector<std::uint8_t> body = PlayedBody();
+  AreaWorld scene;
+  QySgAreaNode* hall = scene.Room("hall", -10.0f, 10.0f, {});
+  QyNodePtr crate(new QySgNode);
+  crate->SetName("crate");
+  ASSERT_TRUE(hall->AddChild(static_cast<QySgNode*>(crate.Get())));
+  scene.PlaceCamera(QyVector3(0.0f, 1.0f, 0.0f));
+  scene.cameras.SetDefaultCamera(scene.Camera());
+  scene.Process();
+  ASSERT_EQ(scene.Camera()->GetParent(), hall);
+  // The children of `hall` in list order; one that names another parent,
+  // or a list that comes back on itself, is marked.
+  const auto children = [&] {
+    std::vector<std::string> names;
+    QySgNode* node = hall->GetFirstChild();
+    for (; node && names.size() < 8; node = node->GetNextSibling()) {
+      names.emplace_back(node->GetName() ? node->GetName() : "");
+      if (node->GetParent() != hall) names.back() += " (not its child)";
+    }
+    if (node) names.emplace_back("...");
+    return names;
+  };
+  EXPECT_EQ(children(), (std::vector<std::string>{"Camera", "crate"}));
+
+  // A load changes set, which lets go of the camera's area first.
+  scene.Camera()->SetArea(nullptr);
+  ASSERT_EQ(RestoreInFreshWorld(body), 0);
+  EXPECT_EQ(scene.Camera()->GetParent(), nullptr);
+  EXPECT_EQ(scene.Camera()->GetNextSibling(), nullptr);
+  EXPECT_EQ(children(), std::vector<std::string>{"crate"});
+  // The next frame places the camera in the area that holds it.
+  scene.Process();
+  EXPECT_EQ(scene.Camera()->GetParent(), hall);
+  EXPECT_EQ(children(), (std::vector<std::string>{"Camera", "crate"}));
+  scene.cameras.SetDefaultCamera(nullptr);
+  static_cast<QySgNode*>(crate.Get())->Destroy(0);
 }
 
 }  // namespace

@@ -11,7 +11,8 @@ foreach(_name
         MemoryLogic Mp3Maker NumberedTextWriter PackWriter PdaWorld ProjectTestWorld
         SampleInstallBoxPuzzle SampleInstallBuilder SampleInstallBuilderAmbient SampleInstallBuilderTitle
         SampleInstallCityMap SampleInstallConversation SampleInstallCrateSpots SampleInstallDoor
-        SampleInstallHero SampleInstallInventory SampleInstallOptions SampleInstallPda SampleInstallPostEffect
+        SampleInstallFloorArea SampleInstallHero SampleInstallInventory SampleInstallOptions SampleInstallPda
+        SampleInstallPostEffect
         SampleInstallRowSteps SampleInstallSlice SampleInstallWiring ScreenFileWriter ScriptAssembler ScriptFixture
         SetImageBuilder SetLoadingPlatform SetsLogic SetsWorld SkeletonBuilder StoredBlockWriter
         WaveWriter)

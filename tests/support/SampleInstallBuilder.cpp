@@ -491,6 +491,7 @@ void SampleInstallBuilder::AddSet() {
     if (chunk.parentIndex >= 0) chunk.parentIndex += first;
     sector.Add(chunk);
   }
+  AddFloorArea(sector, kSet, m_sectorChunks.empty() ? -1 : first);
   AddPackage(std::string("data/") + kSection + "/graphics/sets/" + kSet + "/sector0", sector.Build());
 
   // The objects' models: a crate, a fan whose blade turns, and the player.

@@ -62,6 +62,12 @@ class SampleInstallBuilder {
   static constexpr float kCamera[3] = {4.0f, 3.0f, -6.0f};
   /// The floor: a grid of unit cells from the origin along +x and +z.
   static constexpr std::uint32_t kFloorCells = 8;
+  /// Each set's area, a slab over its floor ("Set|Areas|<set>_floor", in
+  /// the scene of the set's other areas, else in "<set>_floor_scene"): the
+  /// models standing on the floor are placed in it as they move.
+  static constexpr float kFloorAreaMin[3] = {-0.5f, 0.05f, -0.5f};
+  static constexpr float kFloorAreaMax[3] = {8.5f, 0.5f, 8.5f};
+  static std::string FloorAreaName(const std::string& set) { return "Set|Areas|" + set + "_floor"; }
   /// The set's box puzzle: one row of three cells from (3.5, 0, 5.5) along +z,
   /// one wooden crate on the first (SampleInstallBoxPuzzle.cpp). The crate
   /// is a unit cube from its cell's corner, its front (facing the camera)
@@ -701,6 +707,10 @@ class SampleInstallBuilder {
   static DataPackageBuilder::Chunk HeroFeetChunk(std::int32_t entity);
   // The second set of `AddDoor`: its image and its sector.
   void AddSecondSet();
+  // The area over the floor of `set`, appended to the set's sector package
+  // under the scene chunk at `sceneIndex`, or under a scene of its own when
+  // that is negative (SampleInstallFloorArea.cpp).
+  static void AddFloorArea(DataPackageBuilder& sector, const std::string& set, std::int32_t sceneIndex = -1);
   // The hero's card, skinned: its top on the hip (the skeleton's root), its
   // bottom on the left upper leg, which the walk swings.
   static std::vector<std::uint8_t> HeroMesh();

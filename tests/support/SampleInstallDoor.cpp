@@ -147,5 +147,6 @@ void SampleInstallBuilder::AddSecondSet() {
   nav.fields.assign(8, 0);
   nav.resource = CollisionMeshBuilder::Grid(kFloorCells, kFloorCells).NavMesh({0, 0, 0, 0}).Build();
   sector.Add(nav);
+  AddFloorArea(sector, kSecondSet);
   AddPackage(folder + "sector0", sector.Build());
 }

@@ -478,7 +478,8 @@ void XQModelQy::SetTransform(const XQMatrix4& matrix, bool force) {
   if (!force && moved.LengthSquared() <= kAreaMoveThresholdSquared) return;
   QyAreaManager* areas = QyAreaManager::Find();
   if (!areas) return;
-  const QyNodePtr area = areas->FindAreaAtPoint(QyVector3(after.x, after.y + kAreaLookupLift, after.z));
+  const QyNodePtr area =
+      areas->FindInstancedAreaAtPoint(QyVector3(after.x, after.y + kAreaLookupLift, after.z));
   auto* areaNode = dynamic_cast<QySgNode*>(area.Get());
   if (!areaNode || areaNode == transform->GetParent()) return;
   const QyNodePtr keep(transform);

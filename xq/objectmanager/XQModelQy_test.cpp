@@ -107,11 +107,14 @@ class XQModelQyTest : public ::testing::Test {
   QySgAnimatorNode* animator = nullptr;
 };
 
+// The areas a model moves into hang in a scene; an area that hangs in none
+// (one of a set that is not shown) is passed over even where it comes first.
 TEST_F(XQModelQyTest, MovesChangeAreaOnlyBeyondTheThresholdOrWhenForced) {
   QyAreaManager* manager = QyAreaManager::Find();
   ASSERT_NE(manager, nullptr);
   QyAreaManager& areas = *manager;
-  const auto addArea = [&](const QyVector3& low, const QyVector3& high) {
+  QyNodePtr areaScene(new QySgNode);
+  const auto addArea = [&](const QyVector3& low, const QyVector3& high, bool inScene) {
     auto* definition = new QyDefAreaNode;
     definition->GetBounds().AddPoint(low);
     definition->GetBounds().AddPoint(high);
@@ -119,11 +122,13 @@ TEST_F(XQModelQyTest, MovesChangeAreaOnlyBeyondTheThresholdOrWhenForced) {
     auto* area = new QySgAreaNode;
     area->SetDefinition(definition);
     areas.AppendSgNode(area);
+    if (inScene) static_cast<QySgNode*>(areaScene.Get())->AddChild(area);
     return area;
   };
-  QySgAreaNode* ground = addArea(QyVector3(-10, 0.05f, -10), QyVector3(10, 10, 10));
+  QySgAreaNode* hidden = addArea(QyVector3(-10, 0.05f, -10), QyVector3(110, 10, 10), false);
+  QySgAreaNode* ground = addArea(QyVector3(-10, 0.05f, -10), QyVector3(10, 10, 10), true);
   // Only the point lifted by 0.1 lies in this one.
-  QySgAreaNode* shelf = addArea(QyVector3(100, 0.05f, -1), QyVector3(110, 0.2f, 1));
+  QySgAreaNode* shelf = addArea(QyVector3(100, 0.05f, -1), QyVector3(110, 0.2f, 1), true);
 
   XQModelQy model;
   model.SetEntity(held);
@@ -145,10 +150,14 @@ TEST_F(XQModelQyTest, MovesChangeAreaOnlyBeyondTheThresholdOrWhenForced) {
   XQVector3 position;
   model.GetPosition(position);
   EXPECT_FLOAT_EQ(position.x, 105.001f);
+  // Where only the area in no scene holds it, the model stays where it is.
+  model.SetTransform(Translation(50.0f, 0, 0), true);
+  EXPECT_EQ(entity->GetParent(), shelf);
+  EXPECT_EQ(hidden->GetFirstChild(), nullptr);
   model.RemoveFromScene();
   EXPECT_EQ(entity->GetParent(), nullptr);
-  ground->Destroy(1);
-  shelf->Destroy(1);
+  static_cast<QySgNode*>(areaScene.Get())->Destroy(1);
+  hidden->Destroy(1);
 }
 
 TEST_F(XQModelQyTest, BoneQueriesWithoutAnAnimatorOrOutOfRangeAnswerNeutrally) {
