@@ -220,7 +220,9 @@ class RecordingInputController : public ZORInputControllerPC {
   RecordingInputController(std::int32_t mode, ApplicationLog* log)
       : ZORInputControllerPC(std::make_unique<RecordingMouseController>(mode, log)), m_log(log) {}
   ~RecordingInputController() override;
-  /// The key the test sets (`SetLastKey`), not the keyboard's.
+  /// The key the test sets (`SetLastKey`), not the keyboard's: the base's
+  /// stored key, passing over the PC form's keyboard read on purpose.
+  // NOLINTNEXTLINE(bugprone-parent-virtual-call)
   std::int32_t GetLastKey() const override { return ZORInputController::GetLastKey(); }
   void SaveKeyMapping() override;
   void ApplySuppressUntilReleased() override;
