@@ -378,13 +378,24 @@ TEST_F(CalvornWholeGameTest, ABoxPushedInTheSetStaysPushedAfterASaveAndLoad) {
   };
   // Holding it, the player presses the key that moves the hero forward
   // until the crate has gone a cell on (the hero with it), then
-  // right-clicks: the hero lets go.
+  // right-clicks: the hero lets go, stepping back from it.
   const auto pushToCell = [&](std::size_t cell) {
     const XQVector3 from = heroAt();
+    const float cellFront = origin[2] + static_cast<float>(cell);
     run->SetKey(platform::hid::kUp, true);
     FramesUntil([&] { return puzzleOfSet()->GetGridState()[cell] == 1; }, 60);
     run->SetKey(platform::hid::kUp, false);
-    FramesUntil([&] { return std::fabs(crateAt().z - origin[2] - static_cast<float>(cell)) < 1e-4f; }, 120);
+    // The crate goes with the hero's hands: it is seen on its way between
+    // the cells, not only at either.
+    int framesBetween = 0;
+    FramesUntil(
+        [&] {
+          const float z = crateAt().z;
+          framesBetween += z > cellFront - 0.75f && z < cellFront - 0.25f ? 1 : 0;
+          return std::fabs(z - cellFront) < 1e-4f;
+        },
+        120);
+    EXPECT_GT(framesBetween, 0) << "the crate slides with the hands";
     ASSERT_TRUE(run->Frames(5));
     EXPECT_NEAR(heroAt().x, from.x, 1e-4f);
     EXPECT_NEAR(heroAt().z, from.z + 1.0f, 1e-4f) << "the hero steps on with the crate";
@@ -392,6 +403,9 @@ TEST_F(CalvornWholeGameTest, ABoxPushedInTheSetStaysPushedAfterASaveAndLoad) {
     FramesUntil([&] { return !hero().IsAtBox(); }, 120);
     ASSERT_FALSE(hero().IsAtBox()) << "the hero let go";
     ASSERT_TRUE(run->Frames(10));
+    EXPECT_NEAR(heroAt().x, from.x, 1e-4f);
+    EXPECT_NEAR(heroAt().z, from.z + 1.0f - SampleInstallBuilder::kBoxLetGoStep, 1e-4f)
+        << "letting go steps the hero back by the animation's travel";
   };
   ASSERT_EQ(QyFatalTextOf([&] {
               ASSERT_NO_FATAL_FAILURE(takeHold());

@@ -4,8 +4,10 @@
 #include <utility>
 
 #include "game/characters/ZORSimpleActor.h"
+#include "xq/animation/XQAnimation.h"
 #include "xq/animation/XQAnimationControllerEntry.h"
 #include "xq/animation/XQAnimationControllerSkeleton.h"
+#include "xq/animation/XQAnimationInstance.h"
 #include "xq/animation/XQGetAnimation.h"
 #include "xq/maths/XQMatrix4.h"
 #include "xq/objectmanager/XQModel.h"
@@ -83,16 +85,27 @@ void ZORObjectAnimator::FinishNonLooping() {
                                                  ? controller->GetEntry(controller->m_numberOfEntries - 1)
                                                  : nullptr;
   if (played && newest && newest->m_handle == m_nonLoopingHandle) controller->SetFirstChannel(ZOR_ENTRY_MODE);
+  // The hip in the animation's last frame, read from the animation before
+  // the finish lets it go: a stream never drives the channels below its
+  // entry mode nor the translation of the first one it drives, so the pose
+  // the model shows need not carry the hip's turn and travel.
+  XQModel* model = GetObject()->GetModel();
+  XQMatrix4 bone;
+  bool lastFrameRead = false;
+  if (played && model && m_referenceBoneIndex >= 0) {
+    const XQAnimationInstance* instance = GetNonLoopingInstance();
+    XQAnimation* animation = instance ? instance->GetAnimation() : nullptr;
+    lastFrameRead = animation && model->GetAnimationBoneFrame(animation, m_referenceBoneIndex,
+                                                              animation->GetDuration(), bone);
+  }
   XQObjectAnimator::FinishNonLooping();
   if (!played) return;
-  // The last frame's pose is on the model now: the hip's turn and its
-  // travel from the default pose.
+  // The hip's turn and its travel from the default pose; a model that cannot
+  // read the animation's frames gives the last pose it shows.
   float referencePan = m_nonLoopingInitialReferencePan;
   XQVector3 travel(0.0f, 0.0f, 0.0f);
-  XQModel* model = GetObject()->GetModel();
   if (model && m_referenceBoneIndex >= 0) {
-    XQMatrix4 bone;
-    model->GetBoneModelMatrix(m_referenceBoneIndex, bone);
+    if (!lastFrameRead) model->GetBoneModelMatrix(m_referenceBoneIndex, bone);
     referencePan = PanOf(bone);
     travel = bone.pos;
     travel -= m_nonLoopingReferenceBoneToRootTransform.pos;

@@ -31,8 +31,8 @@ class ZORObjectAnimator : public XQObjectAnimator {
 
   /// Nothing but the reset for a missing animation. Otherwise the
   /// framework's play from `start` (the object's transform when none)
-  /// reduced to its pan and position, ending at `position` when one is
-  /// given; `flags` are the play flags kept as the play's user value
+  /// reduced to its pan and position, to end moved by `position` (a
+  /// displacement) when one is given; `flags` are the play flags kept as the play's user value
   /// (`ZOR_PLAY_SNAP_90` among them). The pan it starts from is remembered
   /// and the controller advanced by 0, the new entry taking entry mode
   /// `ZOR_ENTRY_MODE` before that advance (`ZOR_PLAY_ENTRY_MODE_BEFORE`)
@@ -41,12 +41,14 @@ class ZORObjectAnimator : public XQObjectAnimator {
                       std::int32_t flags) override;
   /// The finished entry takes entry mode `ZOR_ENTRY_MODE` before the
   /// framework's finish puts its last pose on the model; then, for a play
-  /// that ran: the pan it started
-  /// from turned by the hip's turn, snapped to a multiple of 90 degrees
-  /// (flag `ZOR_PLAY_SNAP_90`) or of 2.5 degrees (unsnapped without
-  /// auto-correction); the position given to the play, else the start
-  /// moved by the hip's travel from the default pose. The object takes
-  /// that pan alone at that position.
+  /// that ran: the pan it started from turned by the hip's turn, snapped to
+  /// a multiple of 90 degrees (flag `ZOR_PLAY_SNAP_90`) or of 2.5 degrees
+  /// (unsnapped without auto-correction); the start moved by the
+  /// displacement given to the play (in the world's axes), else by the
+  /// hip's travel from the default pose (in the start's axes). The hip's
+  /// turn and travel are read from the animation's last frame (the pose the
+  /// model shows when the model cannot read it), as the entry mode leaves
+  /// the hip undriven. The object takes that pan alone at that position.
   void FinishNonLooping() override;
 
   /// The reference bone becomes the model's hip (`ZOR_BONE_LOOK`; -1 without a

@@ -80,8 +80,15 @@ XQAnimation* RecordingAnimationManager::LoadAnimation(const char* name, XQAnimat
 }
 
 FakeAnimation* RecordingAnimationManager::Add(const char* name) {
-  auto& slot = m_animations[name];
-  slot = std::make_unique<FakeAnimation>(name);
+  auto animation = std::make_unique<FakeAnimation>(name);
+  FakeAnimation* made = animation.get();
+  Add(std::move(animation));
+  return made;
+}
+
+XQAnimation* RecordingAnimationManager::Add(std::unique_ptr<XQAnimation> animation) {
+  auto& slot = m_animations[animation->GetName()];
+  slot = std::move(animation);
   return slot.get();
 }
 

@@ -49,13 +49,16 @@ class FakeAnimation : public XQAnimation {
   float m_duration;
 };
 
-/// Holds the animations added to it; records the files it was asked to load
+/// Holds the animations added to it (`FakeAnimation`s by name, or any
+/// animation given); records the files it was asked to load
 /// and the changes to its cache ("remove NAME", "cache NAME FLAGS", "flags
 /// NAME FLAGS"), which the base manager then carries out over
 /// `FakeAnimation`s (no file is read).
 class RecordingAnimationManager : public XQAnimationManager {
  public:
   FakeAnimation* Add(const char* name);
+  /// Holds `animation` under its own name, in place of any held there.
+  XQAnimation* Add(std::unique_ptr<XQAnimation> animation);
   void LoadTaggedAnimations(const char* fileName, TaggedAnimationCallback callback,
                             XQLogicObject* logicObject) override;
   XQAnimation* GetAnimation(const char* name) override;
@@ -70,7 +73,7 @@ class RecordingAnimationManager : public XQAnimationManager {
   XQAnimation* LoadAnimation(const char* name, XQAnimationFileType type) override;
 
  private:
-  std::map<std::string, std::unique_ptr<FakeAnimation>> m_animations;
+  std::map<std::string, std::unique_ptr<XQAnimation>> m_animations;
 };
 
 /// A platform whose animation manager is a `RecordingAnimationManager` and

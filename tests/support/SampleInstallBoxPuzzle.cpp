@@ -35,6 +35,14 @@ constexpr std::uint32_t kBodyGroups = 0xF0000u;
 // kept where the bind pose has it below the hip.
 constexpr std::uint16_t kLegChannel = 7;
 constexpr float kLegFromHip[3] = {-0.2f, -0.1f, 0.0f};
+// The hero's reference bone (the look bone, below the head), whose travel
+// over an animation moves him when it ends, and the bone that carries a
+// box (below the hip), which a held box follows; each where the bind pose
+// has it below its parent.
+constexpr std::uint16_t kLookChannel = 3;
+constexpr float kLookFromHead[3] = {0.0f, 0.05f, 0.2f};
+constexpr std::uint16_t kHandsChannel = 10;
+constexpr float kHandsFromHip[3] = {0.0f, 0.0f, 0.3f};
 // How long each box animation plays: a push or a pull moves the box one
 // cell over it.
 constexpr float kBoxAnimationSeconds = 0.5f;
@@ -85,17 +93,30 @@ std::vector<std::uint8_t> BoxModel() {
   return model.Build();
 }
 
-// One of the hero's box animations: the leg at rest for the animation's
-// length (its travel is the displacement the game gives it).
-std::vector<std::uint8_t> BoxAnimation(const std::string& name) {
+// The stream of a channel that starts at `from` (its place below its
+// parent, unturned) and slides `forward` along the hero's facing (z) by the
+// animation's end.
+AnimStreamDesc Slide(const float* from, float forward) {
   const float s = kBoxAnimationSeconds;
   AnimStreamDesc stream = TransformStream({0.0f, s}, {{0, 0, 0, 1}, {0, 0, 0, 1}}, {0.0f, 0.0f});
   for (AnimTrackDesc& track : stream) {
     if (track.component < 8) continue;
-    for (QyAnimKey& key : track.keys) key.m_fValue = kLegFromHip[track.component - 8];
+    const int axis = track.component - 8;
+    track.keys[0].m_fValue = from[axis];
+    track.keys[1].m_fValue = from[axis] + (axis == 2 ? forward : 0.0f);
   }
-  DataPackageBuilder::Chunk chunk = AnimHeaderChunk(name, 0.0f, s, s, 1.0f, {kLegChannel}, 0);
-  chunk.resource = AnimStreamBlock({stream});
+  return stream;
+}
+
+// One of the hero's box animations: the leg at rest, the hands sliding
+// `hands` forward (a push or a pull carries the box a cell with them) and
+// the reference bone travelling `travel` forward.
+std::vector<std::uint8_t> BoxAnimation(const std::string& name, float hands, float travel) {
+  const float s = kBoxAnimationSeconds;
+  DataPackageBuilder::Chunk chunk =
+      AnimHeaderChunk(name, 0.0f, s, s, 1.0f, {kLegChannel, kLookChannel, kHandsChannel}, 0);
+  chunk.resource =
+      AnimStreamBlock({Slide(kLegFromHip, 0.0f), Slide(kLookFromHead, travel), Slide(kHandsFromHip, hands)});
   DataPackageBuilder package;
   package.Add(chunk);
   return package.Build();
@@ -114,6 +135,13 @@ void SampleInstallBuilder::AddBoxPuzzle() {
     for (char& c : entry)
       if (c == '\\') c = '/';
     entry.resize(entry.size() - std::string(".QPC").size());
-    AddPackage(folder + entry, BoxAnimation("hero_box_" + std::to_string(i)));
+    // A push (also onto a higher cell) and a pull take the hero and the box
+    // a cell on or back; letting go, he steps back clear of the box. Taking
+    // hold and holding leave him where the game puts him at the box.
+    float cell = 0.0f;
+    if (i == ZOR_AGILE_PUSH_BOX || i == ZOR_AGILE_PUSH_BOX_HIGH) cell = 1.0f;
+    if (i == ZOR_AGILE_PULL_BOX) cell = -1.0f;
+    const float travel = i == ZOR_AGILE_BOX_TO_STAND ? -kBoxLetGoStep : cell;
+    AddPackage(folder + entry, BoxAnimation("hero_box_" + std::to_string(i), cell, travel));
   }
 }

@@ -75,6 +75,10 @@ class SampleInstallBuilder {
   /// along the row with the hero's box animations (see `AddBoxPuzzle`).
   static constexpr const char* kBoxGrid = "GRID_sample";
   static constexpr float kBoxGridOrigin[3] = {3.5f, 0.0f, 5.5f};
+  /// How far the hero's letting go of a box steps him back: the travel of
+  /// his reference bone over the animation. His hands carry a pushed or
+  /// pulled box the cell with them over theirs.
+  static constexpr float kBoxLetGoStep = 0.45f;
   /// The city map's model and the entities of its places: one at its
   /// centre, one to the side.
   static constexpr const char* kCityMapModel = "city";
