@@ -27,15 +27,6 @@ namespace {
 
 constexpr float kQuarterTurn = 1.57079633f;
 
-QyMatrix44 Bind(float x, float y, float z) {
-  QyMatrix44 m;
-  m.SetIdentity();
-  m.m[3][0] = x;
-  m.m[3][1] = y;
-  m.m[3][2] = z;
-  return m;
-}
-
 // A character of the engine's own nodes: its entity holds an animator over
 // a skeleton whose hip (channel 0) carries the reference bone (channel 1,
 // below the first channel the entry mode of a finishing play lets its
@@ -48,12 +39,12 @@ class ZORObjectAnimatorEngineTest : public ::testing::Test {
 
   ZORObjectAnimatorEngineTest() {
     m_entity = QyNodePtr(new QySgEntityNode);
-    m_skeleton = MakeSkeleton({{"hip", -1, 1, Bind(0.0f, 1.0f, 0.0f)},
-                               {"look", 0, ZOR_BONE_LOOK, Bind(0.0f, 1.7f, 0.2f)},
-                               {"spine", 0, 2, Bind(0.0f, 1.3f, 0.0f)},
-                               {"neck", 2, 3, Bind(0.0f, 1.5f, 0.0f)},
-                               {"arm", 3, 4, Bind(0.2f, 1.5f, 0.0f)},
-                               {"hand", 4, 5, Bind(0.2f, 1.0f, 0.3f)}});
+    m_skeleton = MakeSkeleton({{"hip", -1, 1, BindAt(0.0f, 1.0f, 0.0f)},
+                               {"look", 0, ZOR_BONE_LOOK, BindAt(0.0f, 1.7f, 0.2f)},
+                               {"spine", 0, 2, BindAt(0.0f, 1.3f, 0.0f)},
+                               {"neck", 2, 3, BindAt(0.0f, 1.5f, 0.0f)},
+                               {"arm", 3, 4, BindAt(0.2f, 1.5f, 0.0f)},
+                               {"hand", 4, 5, BindAt(0.2f, 1.0f, 0.3f)}});
     QyNodePtr animator;
     static_cast<QyDefAnimatorNode*>(m_skeleton.Get())
         ->CreateInstance(animator, 0, "Animator", static_cast<QySgNode*>(m_entity.Get()));

@@ -52,16 +52,6 @@ constexpr const char* kBuildFolder = "X:\\Build";
 // flags.
 constexpr std::uint32_t kSurfaceFlagsChannel = ZORObjectManagerForSets::kSurfaceFlagsTable;
 
-// A bind pose placing a channel at (x, y, z).
-QyMatrix44 Bind(float x, float y, float z) {
-  QyMatrix44 m;
-  m.SetIdentity();
-  m.m[3][0] = x;
-  m.m[3][1] = y;
-  m.m[3][2] = z;
-  return m;
-}
-
 // A standing quad facing -z, the object's upright card.
 std::vector<std::uint8_t> CardMesh(std::int32_t material) {
   const float w = SampleInstallBuilder::kCardHalfWidth;
@@ -502,7 +492,7 @@ void SampleInstallBuilder::AddSet() {
   fan.Add(PlainMaterial("fan", kPlaced[2].colour));
   fan.Add(fanEntity);
   DataPackageBuilder::Chunk blade =
-      SkeletonChunk("fan_skeleton", {{"fan|hip", -1, 1, Bind(0.0f, 1.0f, 0.0f)}});
+      SkeletonChunk("fan_skeleton", {{"fan|hip", -1, 1, BindAt(0.0f, 1.0f, 0.0f)}});
   blade.parentIndex = 1;
   fan.Add(blade);
   fan.Add(SpinChunk("fan_spin"));
@@ -515,17 +505,17 @@ void SampleInstallBuilder::AddSet() {
   hero.Add(heroEntity);
   hero.Add(HeroFeetChunk(1));
   DataPackageBuilder::Chunk skeleton = SkeletonChunk(
-      "hero_skeleton", {{"hero|hip", -1, 1, Bind(0.0f, 1.0f, 0.0f)},
-                        {"hero|head", 0, ZOR_BONE_HEAD, Bind(0.0f, 1.7f, 0.0f)},
-                        {"hero|eye", 1, ZOR_BONE_SECOND_JOINT, Bind(0.0f, 1.75f, 0.1f)},
-                        {"hero|look", 1, ZOR_BONE_LOOK, Bind(0.0f, 1.75f, 0.2f)},
-                        {"hero|neck", 0, ZOR_BONE_THIRD_JOINT, Bind(0.0f, 1.5f, 0.0f)},
-                        {"hero|left_toe", 0, ZOR_BONE_LEFT_TOE, Bind(-0.2f, 0.0f, 0.1f)},
-                        {"hero|right_toe", 0, ZOR_BONE_RIGHT_TOE, Bind(0.2f, 0.0f, 0.1f)},
-                        {"hero|left_upper_leg", 0, ZOR_BONE_LEFT_UPPER_LEG, Bind(-0.2f, 0.9f, 0.0f)},
-                        {"hero|left_lower_leg", 0, ZOR_BONE_LEFT_LOWER_LEG, Bind(-0.2f, 0.5f, 0.0f)},
-                        {"hero|left_foot", 0, ZOR_BONE_LEFT_FOOT, Bind(-0.2f, 0.0f, 0.0f)},
-                        {"hero|hands", 0, ZORActorAgile::kBoxBone, Bind(0.0f, 1.0f, 0.3f)}});
+      "hero_skeleton", {{"hero|hip", -1, 1, BindAt(0.0f, 1.0f, 0.0f)},
+                        {"hero|head", 0, ZOR_BONE_HEAD, BindAt(0.0f, 1.7f, 0.0f)},
+                        {"hero|eye", 1, ZOR_BONE_SECOND_JOINT, BindAt(0.0f, 1.75f, 0.1f)},
+                        {"hero|look", 1, ZOR_BONE_LOOK, BindAt(0.0f, 1.75f, 0.2f)},
+                        {"hero|neck", 0, ZOR_BONE_THIRD_JOINT, BindAt(0.0f, 1.5f, 0.0f)},
+                        {"hero|left_toe", 0, ZOR_BONE_LEFT_TOE, BindAt(-0.2f, 0.0f, 0.1f)},
+                        {"hero|right_toe", 0, ZOR_BONE_RIGHT_TOE, BindAt(0.2f, 0.0f, 0.1f)},
+                        {"hero|left_upper_leg", 0, ZOR_BONE_LEFT_UPPER_LEG, BindAt(-0.2f, 0.9f, 0.0f)},
+                        {"hero|left_lower_leg", 0, ZOR_BONE_LEFT_LOWER_LEG, BindAt(-0.2f, 0.5f, 0.0f)},
+                        {"hero|left_foot", 0, ZOR_BONE_LEFT_FOOT, BindAt(-0.2f, 0.0f, 0.0f)},
+                        {"hero|hands", 0, ZORActorAgile::kBoxBone, BindAt(0.0f, 1.0f, 0.3f)}});
   skeleton.parentIndex = 1;
   hero.Add(skeleton);
   hero.Add(SpinChunk("hero_walk"));

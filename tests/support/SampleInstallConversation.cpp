@@ -110,15 +110,6 @@ std::vector<std::uint8_t> FaceCard(std::uint32_t transforms) {
   return mesh.Build();
 }
 
-QyMatrix44 SpeakerBind(float x, float y, float z) {
-  QyMatrix44 m;
-  m.SetIdentity();
-  m.m[3][0] = x;
-  m.m[3][1] = y;
-  m.m[3][2] = z;
-  return m;
-}
-
 // The speaker's model: a plain material, the face card and a skeleton of
 // the bones a character looks for, with the 23 facial channels.
 std::vector<std::uint8_t> SpeakerModel() {
@@ -131,22 +122,22 @@ std::vector<std::uint8_t> SpeakerModel() {
   material.name = "Mat|" + name;
   model.Add(material);
   const std::vector<SkeletonChannel> bones = {
-      {name + "|hip", -1, 1, SpeakerBind(0.0f, 1.0f, 0.0f)},
-      {name + "|head", 0, ZOR_BONE_HEAD, SpeakerBind(0.0f, 1.1f, 0.0f)},
-      {name + "|eye", 1, ZOR_BONE_SECOND_JOINT, SpeakerBind(0.0f, 1.15f, 0.1f)},
-      {name + "|look", 1, ZOR_BONE_LOOK, SpeakerBind(0.0f, 1.15f, 0.2f)},
-      {name + "|neck", 0, ZOR_BONE_THIRD_JOINT, SpeakerBind(0.0f, 1.0f, 0.0f)},
-      {name + "|left_toe", 0, ZOR_BONE_LEFT_TOE, SpeakerBind(-0.2f, 0.0f, 0.1f)},
-      {name + "|right_toe", 0, ZOR_BONE_RIGHT_TOE, SpeakerBind(0.2f, 0.0f, 0.1f)},
-      {name + "|left_upper_leg", 0, ZOR_BONE_LEFT_UPPER_LEG, SpeakerBind(-0.2f, 0.6f, 0.0f)},
-      {name + "|left_lower_leg", 0, ZOR_BONE_LEFT_LOWER_LEG, SpeakerBind(-0.2f, 0.3f, 0.0f)},
-      {name + "|left_foot", 0, ZOR_BONE_LEFT_FOOT, SpeakerBind(-0.2f, 0.0f, 0.0f)}};
+      {name + "|hip", -1, 1, BindAt(0.0f, 1.0f, 0.0f)},
+      {name + "|head", 0, ZOR_BONE_HEAD, BindAt(0.0f, 1.1f, 0.0f)},
+      {name + "|eye", 1, ZOR_BONE_SECOND_JOINT, BindAt(0.0f, 1.15f, 0.1f)},
+      {name + "|look", 1, ZOR_BONE_LOOK, BindAt(0.0f, 1.15f, 0.2f)},
+      {name + "|neck", 0, ZOR_BONE_THIRD_JOINT, BindAt(0.0f, 1.0f, 0.0f)},
+      {name + "|left_toe", 0, ZOR_BONE_LEFT_TOE, BindAt(-0.2f, 0.0f, 0.1f)},
+      {name + "|right_toe", 0, ZOR_BONE_RIGHT_TOE, BindAt(0.2f, 0.0f, 0.1f)},
+      {name + "|left_upper_leg", 0, ZOR_BONE_LEFT_UPPER_LEG, BindAt(-0.2f, 0.6f, 0.0f)},
+      {name + "|left_lower_leg", 0, ZOR_BONE_LEFT_LOWER_LEG, BindAt(-0.2f, 0.3f, 0.0f)},
+      {name + "|left_foot", 0, ZOR_BONE_LEFT_FOOT, BindAt(-0.2f, 0.0f, 0.0f)}};
   DataPackageBuilder::Chunk entity = DrawnEntityHeaderChunk(name);
   entity.resource = FaceCard(static_cast<std::uint32_t>(bones.size()));
   const auto entityIndex = static_cast<std::int32_t>(model.Add(entity));
   std::vector<SkeletonChannel> face;
   for (const char* channelName : XQModelQy::kFacialChannelNames)
-    face.push_back({channelName, -1, 0, SpeakerBind(0, 0, 0)});
+    face.push_back({channelName, -1, 0, BindAt(0, 0, 0)});
   DataPackageBuilder::Chunk skeleton = SkeletonChunk(name + "_skeleton", bones, face);
   skeleton.parentIndex = entityIndex;
   model.Add(skeleton);

@@ -6,6 +6,15 @@
 #include "engine/scene/QyDefAnimatorNode.h"
 #include "tests/support/LittleEndianBytes.h"
 
+QyMatrix44 BindAt(float x, float y, float z) {
+  QyMatrix44 m;
+  m.SetIdentity();
+  m.m[3][0] = x;
+  m.m[3][1] = y;
+  m.m[3][2] = z;
+  return m;
+}
+
 DataPackageBuilder::Chunk SkeletonChunk(const std::string& name,
                                         const std::vector<SkeletonChannel>& transforms,
                                         const std::vector<SkeletonChannel>& deformers) {

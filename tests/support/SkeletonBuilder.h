@@ -14,6 +14,9 @@
 
 class QyDefAnimatorNode;
 
+/// A bind pose placing a channel at (x, y, z).
+QyMatrix44 BindAt(float x, float y, float z);
+
 /// One channel of a test skeleton.
 struct SkeletonChannel {
   std::string name;

@@ -60,15 +60,6 @@ class OwnedUserData : public QyDummyBaseClass {
   int discarded = 0;
 };
 
-QyMatrix44 Bind(float x, float y, float z) {
-  QyMatrix44 m;
-  m.SetIdentity();
-  m.m[3][0] = x;
-  m.m[3][1] = y;
-  m.m[3][2] = z;
-  return m;
-}
-
 class XQModelQyTest : public ::testing::Test {
  protected:
   XQModelQyTest() {
@@ -89,9 +80,10 @@ class XQModelQyTest : public ::testing::Test {
   // Channels: 0 root (id 1), 1 the collision bone (id 5000, parent 0),
   // 2 a hand (id 12, parent 1); a deformer after them.
   void GiveAnimator() {
-    skeleton = MakeSkeleton(
-        {{"root", -1, 1, Bind(0, 0, 0)}, {"spine", 0, 5000, Bind(0, 1, 0)}, {"hand", 1, 12, Bind(0, 2, 0)}},
-        {{"blink", -1, QY_ANIMCHANNEL_DEFORMER, {}}});
+    skeleton = MakeSkeleton({{"root", -1, 1, BindAt(0, 0, 0)},
+                             {"spine", 0, 5000, BindAt(0, 1, 0)},
+                             {"hand", 1, 12, BindAt(0, 2, 0)}},
+                            {{"blink", -1, QY_ANIMCHANNEL_DEFORMER, {}}});
     QyNodePtr made;
     static_cast<QyDefAnimatorNode*>(skeleton.Get())->CreateInstance(made, 0, "Animator", entity);
     animator = static_cast<QySgAnimatorNode*>(made.Get());
