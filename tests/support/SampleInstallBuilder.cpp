@@ -736,27 +736,8 @@ SampleInstallBuilder& SampleInstallBuilder::AddAmbient() {
 
   // The camera's area: a scene of its own (the package's scenes join the
   // window's scene roots) holding one area without portals.
-  const std::uint32_t flags =
-      QY_BASEFLAG_ENABLED | QY_BASEFLAG_ACTIVERENDER | QY_BASEFLAG_ACTIVEUPDATE | QY_BASEFLAG_SHOWN;
-  DataPackageBuilder::Chunk scene = DataPackageBuilder::Header(QyMakeTag("QSDH"), kCameraScene);
-  scene.instanceSize = 120;
-  scene.baseFlags = flags;
-  // No fog: near and far -1.
-  scene.fields.assign(32, 0);
-  PutF32(scene.fields, 0, -1.0f);
-  PutF32(scene.fields, 4, -1.0f);
-  DataPackageBuilder::Chunk area = DataPackageBuilder::Header(QyMakeTag("QMAH"), kCameraArea, 0);
-  area.instanceSize = 232;
-  area.baseFlags = flags;
-  area.fields.assign(232 - 88, 0);
-  for (int box = 0; box < 2; ++box) {
-    for (int axis = 0; axis < 3; ++axis) {
-      PutF32(area.fields, 32 * box + 4 * axis, kCameraAreaMin[axis]);
-      PutF32(area.fields, 32 * box + 16 + 4 * axis, kCameraAreaMax[axis]);
-    }
-  }
-  PutF32(area.fields, 200 - 88, -1.0f);
-  PutF32(area.fields, 204 - 88, -1.0f);
+  const DataPackageBuilder::Chunk scene = SceneChunk(kCameraScene);
+  const DataPackageBuilder::Chunk area = AreaChunk(kCameraArea, 0, kCameraAreaMin, kCameraAreaMax);
   m_sectorChunks = {scene, area};
   AddSet();
   return *this;

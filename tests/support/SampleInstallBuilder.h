@@ -715,6 +715,12 @@ class SampleInstallBuilder {
   // under the scene chunk at `sceneIndex`, or under a scene of its own when
   // that is negative (SampleInstallFloorArea.cpp).
   static void AddFloorArea(DataPackageBuilder& sector, const std::string& set, std::int32_t sceneIndex = -1);
+  // A shown scene chunk without fog, and an area chunk under the chunk at
+  // `parent` whose box and world box both run from `min` to `max`, without
+  // portals (SampleInstallFloorArea.cpp).
+  static DataPackageBuilder::Chunk SceneChunk(const std::string& name);
+  static DataPackageBuilder::Chunk AreaChunk(const std::string& name, std::int32_t parent,
+                                             const float (&min)[3], const float (&max)[3]);
   // The hero's card, skinned: its top on the hip (the skeleton's root), its
   // bottom on the left upper leg, which the walk swings.
   static std::vector<std::uint8_t> HeroMesh();
