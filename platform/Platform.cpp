@@ -45,6 +45,8 @@ std::unique_ptr<Platform> CreatePlatform(Backend backend) {
     // Nobody waits on a display that does not exist: its frames follow one
     // another at once, each moving the clock on by one refresh.
     options.refreshRate = 60;
+    // Its sounds play on as its time passes, and end.
+    options.soundFollowsClock = true;
     return std::make_unique<HeadlessPlatform>(options);
   }
   return SdlPlatform::Create(LogDebugOutput::LogPathFromEnvironment());

@@ -24,8 +24,10 @@ SoundOutput* SoundOutputOf(Platform& platform, SoundSink sink) {
   const std::lock_guard<std::mutex> hold(g_outputsMutex);
   std::unique_ptr<SoundOutput>& output = Outputs()[&platform];
   if (!output) {
-    if (dynamic_cast<HeadlessPlatform*>(&platform)) {
-      output = std::make_unique<NullSoundOutput>();
+    if (auto* headless = dynamic_cast<HeadlessPlatform*>(&platform)) {
+      auto null = std::make_unique<NullSoundOutput>();
+      if (headless->soundFollowsClock()) null->FollowClock(headless->manualClock());
+      output = std::move(null);
     } else if (sink == SoundSink::Null) {
       auto null = std::make_unique<NullSoundOutput>();
       null->StartRealClock();

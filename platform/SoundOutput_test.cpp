@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <span>
+#include <thread>
 
 #include "platform/Messages.h"
 #include "platform/headless/HeadlessPlatform.h"
@@ -90,6 +92,33 @@ TEST_F(SoundOutputTest, AReleasedOutputHearsNoMoreActivations) {
   out->SetRecording(true);
   auto local = Constant(*out, 1000, 0);
   EXPECT_EQ(Heard(*out), 1000) << "a new output starts focused";
+}
+
+// The output of a headless platform mixes only what a test renders, unless
+// the platform's options make it follow the clock (a program run without a
+// display): its sounds then play on as the clock moves, and end.
+TEST(SoundOutputOfTest, AHeadlessOutputFollowsThePlatformsClockWhenItsOptionsSaySo) {
+  HeadlessPlatform rendered;
+  auto* still = dynamic_cast<NullSoundOutput*>(SoundOutputOf(rendered));
+  ASSERT_NE(still, nullptr);
+  EXPECT_FALSE(still->IsOnRealClock());
+  rendered.manualClock().Advance(1000000000);
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  EXPECT_EQ(still->FramesMixed(), 0u);
+  ReleaseSoundOutput(rendered);
+
+  HeadlessOptions options;
+  options.soundFollowsClock = true;
+  HeadlessPlatform following(options);
+  auto* out = dynamic_cast<NullSoundOutput*>(SoundOutputOf(following));
+  ASSERT_NE(out, nullptr);
+  EXPECT_TRUE(out->IsOnRealClock());
+  following.manualClock().Advance(1000000000);
+  for (int i = 0; i < 1000 && out->FramesMixed() < 44100; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_EQ(out->FramesMixed(), 44100u);
+  // The platform lets go of its output as it goes: the output's thread reads
+  // the platform's clock.
 }
 
 }  // namespace

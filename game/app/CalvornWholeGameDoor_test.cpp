@@ -15,6 +15,7 @@
 #include "engine/render/QySgWindowBaseNode.h"
 #include "engine/render/QyWindowManager.h"
 #include "engine/scene/QyCameraManager.h"
+#include "engine/scene/QySceneGraphManager.h"
 #include "engine/scene/QySgAreaNode.h"
 #include "engine/scene/QySgSceneNode.h"
 #include "game/app/ZORApplicationPC.h"
@@ -113,6 +114,39 @@ class CalvornWholeGameDoorTest : public WholeGameTest {
     }
     return ::testing::AssertionFailure() << "the window does not draw the scene of \"" << name << "\"";
   }
+  // Whether the game's window draws the floor scene of the current set
+  // alone, and the scene-graph manager lists (and so processes) no other
+  // set's floor scene: a set left is torn down with its scene.
+  ::testing::AssertionResult OnlyTheCurrentSetsSceneIsDrawnAndProcessed() {
+    const std::string here = CurrentSet();
+    const auto setOf = [](const QyNodeBase* node) -> std::string {
+      const std::string name = node && node->GetName() ? node->GetName() : "";
+      for (const char* set : {SampleInstallBuilder::kSet, SampleInstallBuilder::kSecondSet}) {
+        if (name.rfind(std::string(set) + "_floor_scene", 0) == 0) return set;
+      }
+      return "";
+    };
+    QyWindowManager* windows = QyWindowManager::Find();
+    const QyNodePtr window = windows ? windows->FindSgByName("QyDefaultWindow") : QyNodePtr();
+    const auto* drawn = dynamic_cast<const QySgWindowBaseNode*>(window.Get());
+    if (!drawn) return ::testing::AssertionFailure() << "no window";
+    std::vector<std::string> drawnSets;
+    const QyNodePtrArray& roots = drawn->GetSceneRoots();
+    for (std::uint32_t i = 0; i < roots.GetCount(); ++i) {
+      if (std::string set = setOf(roots[i].Get()); !set.empty()) drawnSets.push_back(set);
+    }
+    if (drawnSets != std::vector<std::string>{here})
+      return ::testing::AssertionFailure() << "in " << here << " the window draws the floor scenes of "
+                                           << ::testing::PrintToString(drawnSets);
+    QySceneGraphManager* scenes = QySceneGraphManager::Find();
+    for (const QySgNode* node = scenes ? scenes->GetFirstSgNode() : nullptr; node;
+         node = node->GetNextNode()) {
+      if (const std::string set = setOf(node); !set.empty() && set != here)
+        return ::testing::AssertionFailure() << "in " << here << " the scene \"" << node->GetName()
+                                             << "\" of " << set << " is still processed";
+    }
+    return ::testing::AssertionSuccess();
+  }
   ::testing::AssertionResult HeroInASetsAreaOfTheWindowsScene(const char* set = nullptr) {
     XQModel* model = Game().GetPlayerObject()->GetModel();
     const QyNodePtr transform = model ? model->GetTransformNode() : QyNodePtr();
@@ -169,21 +203,23 @@ TEST_F(CalvornWholeGameDoorTest, ThePlayerWalksThroughADoorIntoTheSecondSetAndBa
   EXPECT_TRUE(Shown(SampleInstallBuilder::kHotSpot));
 }
 
-// A set change takes the models out of the old set's scene; the hero is
-// placed back, in the area of the new set he stands in, and his walk there
-// is animated and heard.
+// A set change takes the models out of the old set, whose scene goes with
+// it; the hero is placed back, in the area of the new set he stands in, and
+// his walk there is animated and heard.
 TEST_F(CalvornWholeGameDoorTest, AfterASetChangeTheHeroStandsInTheSetsAreaAndHisWalkIsHeard) {
   HearSound();
   sample.AddDoor();
   ASSERT_NO_FATAL_FAILURE(StartInPlay(10));
   const auto play = [&](const auto& steps) { ASSERT_EQ(QyFatalTextOf(steps), "") << desktop.debugText(); };
-  EXPECT_TRUE(HeroInASetsAreaOfTheWindowsScene());
+  EXPECT_TRUE(HeroInASetsAreaOfTheWindowsScene(SampleInstallBuilder::kSet));
+  EXPECT_TRUE(OnlyTheCurrentSetsSceneIsDrawnAndProcessed());
 
   play([&] {
     GoThroughTheDoor(SampleInstallBuilder::kDoor, SampleInstallBuilder::kSecondSet,
                      SampleInstallBuilder::kSecondSetDoor);
   });
-  EXPECT_TRUE(HeroInASetsAreaOfTheWindowsScene());
+  EXPECT_TRUE(HeroInASetsAreaOfTheWindowsScene(SampleInstallBuilder::kSecondSet));
+  EXPECT_TRUE(OnlyTheCurrentSetsSceneIsDrawnAndProcessed());
   play([&] {
     ClickTheFloorAt(5.0f, 6.0f);
     FramesUntil([&] { return std::hypot(HeroAt().x - 5.0f, HeroAt().z - 6.0f) < 0.3f; }, 300);
@@ -192,7 +228,8 @@ TEST_F(CalvornWholeGameDoorTest, AfterASetChangeTheHeroStandsInTheSetsAreaAndHis
     GoThroughTheDoor(SampleInstallBuilder::kSecondSetDoor, SampleInstallBuilder::kSet,
                      SampleInstallBuilder::kDoor);
   });
-  EXPECT_TRUE(HeroInASetsAreaOfTheWindowsScene());
+  EXPECT_TRUE(HeroInASetsAreaOfTheWindowsScene(SampleInstallBuilder::kSet));
+  EXPECT_TRUE(OnlyTheCurrentSetsSceneIsDrawnAndProcessed());
 
   // Back in the first set, a walk across its floor sounds its footsteps.
   run->ClearRecordedSound();
@@ -206,15 +243,15 @@ TEST_F(CalvornWholeGameDoorTest, AfterASetChangeTheHeroStandsInTheSetsAreaAndHis
 
 // A game saved in the second set and loaded back from the first takes the
 // player to the second set again, where the frames are drawn with the hero
-// in its area and the camera in an area of a drawn scene, each listed once
-// among the area's children.
+// and the camera in its area, each listed once among the area's children,
+// and nothing of the first set is drawn or processed.
 TEST_F(CalvornWholeGameDoorTest, AGameLoadedIntoASetWithAnAreaIsDrawnWithTheHeroInIt) {
   TempDirectory documents;
   desktop.setDocumentsFolder(documents.File("Documents"));
   sample.AddDoor();
   ASSERT_NO_FATAL_FAILURE(StartInPlay(10));
   const auto play = [&](const auto& steps) { ASSERT_EQ(QyFatalTextOf(steps), "") << desktop.debugText(); };
-  EXPECT_TRUE(CameraInASetsAreaOfTheWindowsScene());
+  EXPECT_TRUE(CameraInASetsAreaOfTheWindowsScene(SampleInstallBuilder::kSet));
 
   play([&] {
     GoThroughTheDoor(SampleInstallBuilder::kDoor, SampleInstallBuilder::kSecondSet,
@@ -230,19 +267,22 @@ TEST_F(CalvornWholeGameDoorTest, AGameLoadedIntoASetWithAnAreaIsDrawnWithTheHero
     GoThroughTheDoor(SampleInstallBuilder::kSecondSetDoor, SampleInstallBuilder::kSet,
                      SampleInstallBuilder::kDoor);
   });
-  EXPECT_TRUE(CameraInASetsAreaOfTheWindowsScene());
+  EXPECT_TRUE(CameraInASetsAreaOfTheWindowsScene(SampleInstallBuilder::kSet));
+  EXPECT_TRUE(OnlyTheCurrentSetsSceneIsDrawnAndProcessed());
 
   play([&] { LoadFromThePauseMenu(); });
   play([&] { Frames(10); });
   EXPECT_EQ(CurrentSet(), SampleInstallBuilder::kSecondSet);
   EXPECT_LT(std::hypot(HeroAt().x - saved.x, HeroAt().z - saved.z), 1e-3f);
   EXPECT_TRUE(HeroInASetsAreaOfTheWindowsScene(SampleInstallBuilder::kSecondSet));
-  EXPECT_TRUE(CameraInASetsAreaOfTheWindowsScene());
+  EXPECT_TRUE(CameraInASetsAreaOfTheWindowsScene(SampleInstallBuilder::kSecondSet));
+  EXPECT_TRUE(OnlyTheCurrentSetsSceneIsDrawnAndProcessed());
   // Loaded again where it was saved from, the same set.
   play([&] { LoadFromThePauseMenu(); });
   play([&] { Frames(10); });
   EXPECT_TRUE(HeroInASetsAreaOfTheWindowsScene(SampleInstallBuilder::kSecondSet));
-  EXPECT_TRUE(CameraInASetsAreaOfTheWindowsScene());
+  EXPECT_TRUE(CameraInASetsAreaOfTheWindowsScene(SampleInstallBuilder::kSecondSet));
+  EXPECT_TRUE(OnlyTheCurrentSetsSceneIsDrawnAndProcessed());
 }
 
 }  // namespace

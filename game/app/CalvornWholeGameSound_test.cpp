@@ -12,11 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/QySgAudioNode.h"
 #include "engine/common/QyMatrix44.h"
 #include "engine/common/QyVector3.h"
 #include "engine/core/QyFrameState.h"
 #include "engine/core/QySgNode.h"
 #include "engine/scene/QyDefAnimStreamNode.h"
+#include "engine/scene/QyNavMeshManager.h"
 #include "engine/scene/QySgAnimStreamNode.h"
 #include "engine/scene/QySgEntityNode.h"
 #include "game/app/ZORApplicationPC.h"
@@ -71,6 +73,8 @@ class CalvornWholeGameSoundTest : public WholeGameTest {
         corner.x * skin.m[0][2] + corner.y * skin.m[1][2] + corner.z * skin.m[2][2] + skin.m[3][2]);
   }
   static constexpr std::uint32_t kLegBone = 7;
+  // The position of the foot-down event in the character events' table.
+  static constexpr std::uint32_t kFootDown = 1;
 };
 
 float Distance(const QyVector3& a, const QyVector3& b) {
@@ -105,11 +109,36 @@ TEST_F(CalvornWholeGameSoundTest, ARunThatHearsItsSoundMixesAndRecordsAPassOfThe
   EXPECT_EQ(run->RecordedSound().size() - recorded, 10u * 1470u * 2u);
 }
 
-TEST_F(CalvornWholeGameSoundTest, ARunWithoutSoundMixesNothing) {
+// A run that does not hear its sound records nothing, but its output plays
+// on, a pass each frame as a device would: the sounds the game starts come
+// to their end, and the hero's footsteps across the floor play again the
+// sounds of the footstep pool rather than each making one more.
+TEST_F(CalvornWholeGameSoundTest, ARunWithoutSoundRecordsNothingWhileItsSoundsPlayOnAndEnd) {
   StartInPlay(5);
   EXPECT_FALSE(run->HearsSound());
-  EXPECT_EQ(run->SoundFramesMixed(), 0u);
+  const std::uint64_t mixed = run->SoundFramesMixed();
+  Frames(10);
+  EXPECT_EQ(run->SoundFramesMixed() - mixed, 10u * 1470u);
   EXPECT_TRUE(run->RecordedSound().empty());
+  EXPECT_TRUE(run->HeardVoices().empty());
+
+  FramesUntil([&] { return Game().GetInputLockCountdown() == 0.0f; }, 120);
+  ASSERT_NO_FATAL_FAILURE(MouseToPixel(kOnTheFloor));
+  Frames(1);
+  ASSERT_TRUE(run->Click(0));
+  Frames(150);
+  QyNavMeshManager* navigation = QyNavMeshManager::Find();
+  ASSERT_NE(navigation, nullptr);
+  const QyNodePtrArray& pool = navigation->GetPool(kFootDown, SampleInstallBuilder::kFloorMaterial);
+  // Each foot-down either made a pooled sound (which it does not play) or
+  // played one from the pool.
+  std::uint32_t steps = pool.GetCount();
+  for (std::uint32_t i = 0; i < pool.GetCount(); ++i) {
+    if (const auto* sound = dynamic_cast<const QySgAudioNode*>(pool[i].Get()))
+      steps += sound->GetPlayState().m_uiTriggerCount;
+  }
+  ASSERT_GE(steps, 4u) << "the hero's footsteps sound";
+  EXPECT_LE(pool.GetCount(), 2u) << "for " << steps << " footsteps";
 }
 
 // The hero stands still on the sample's wooden floor, then the player

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/SoundOutput.h"
 #include "platform/headless/HeadlessAmbientRuntime.h"
 #include "platform/headless/HeadlessDesktop.h"
 #include "platform/headless/HeadlessGpuDevice.h"
@@ -54,7 +55,7 @@ class HeadlessBackend {
 };
 
 HeadlessPlatform::HeadlessPlatform(HeadlessOptions options)
-    : backend_(std::make_unique<HeadlessBackend>(options)) {
+    : backend_(std::make_unique<HeadlessBackend>(options)), soundFollowsClock_(options.soundFollowsClock) {
   backend_->debug.SetEcho(options.echoDebugOutput);
   const std::string logFile = std::move(options.logFile);
   if (!logFile.empty()) {
@@ -70,7 +71,11 @@ HeadlessPlatform::HeadlessPlatform(HeadlessOptions options)
     backend_->gpu.SetRefreshClock(&backend_->clock, uint64_t{1000000000} / options.refreshRate);
 }
 
-HeadlessPlatform::~HeadlessPlatform() = default;
+// A sound output still made for the platform goes first: its thread may
+// read the clock.
+HeadlessPlatform::~HeadlessPlatform() {
+  ReleaseSoundOutput(*this);
+}
 
 WindowSystem& HeadlessPlatform::windows() {
   return backend_->system;

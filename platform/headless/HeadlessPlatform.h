@@ -40,6 +40,10 @@ struct HeadlessOptions {
   /// run without a display sees its time pass a frame at a time. At 0 only
   /// sleeps, waits for input and the test move the clock.
   std::uint32_t refreshRate = 0;
+  /// The sound output mixes on a thread of its own as the clock moves on,
+  /// so that what plays comes to its end as on a device (a program run
+  /// without a display). Else it mixes only what a test renders.
+  bool soundFollowsClock = false;
 };
 
 /// A message box the program showed.
@@ -155,6 +159,8 @@ class HeadlessPlatform final : public Platform, public ScriptedUser {
   /// The clock; Sleep, a timed-out WaitForInput and (with a refresh rate)
   /// each present move it.
   ManualClock& manualClock();
+  /// Whether the sound output follows the clock (`HeadlessOptions`).
+  bool soundFollowsClock() const { return soundFollowsClock_; }
 
   // --- Faults -------------------------------------------------------------
 
@@ -172,6 +178,7 @@ class HeadlessPlatform final : public Platform, public ScriptedUser {
  private:
   std::unique_ptr<HeadlessBackend> backend_;
   std::optional<std::string> documentsFolder_;
+  bool soundFollowsClock_ = false;
 };
 
 }  // namespace platform

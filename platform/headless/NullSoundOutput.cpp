@@ -1,5 +1,6 @@
 #include "platform/headless/NullSoundOutput.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace platform {
@@ -18,17 +19,36 @@ void NullSoundOutput::Render(std::uint32_t frames) {
 }
 
 void NullSoundOutput::StartRealClock() {
+  StartClock(nullptr);
+}
+
+void NullSoundOutput::FollowClock(const Clock& clock) {
+  StartClock(&clock);
+}
+
+void NullSoundOutput::StartClock(const Clock* clock) {
   if (m_run.exchange(true)) return;
-  m_thread = std::thread([this] {
-    using Steady = std::chrono::steady_clock;
-    const Steady::time_point start = Steady::now();
+  using Steady = std::chrono::steady_clock;
+  const Steady::time_point realStart = Steady::now();
+  const auto now = [clock, realStart]() -> std::uint64_t {
+    if (clock) return clock->NowNanoseconds();
+    return static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(Steady::now() - realStart).count());
+  };
+  const std::uint64_t start = now();
+  m_thread = std::thread([this, now, start] {
+    constexpr std::uint64_t kSecond = 1000000000;
     std::uint64_t done = 0;
     while (m_run.load()) {
-      const double seconds = std::chrono::duration<double>(Steady::now() - start).count();
-      const auto due = static_cast<std::uint64_t>(seconds * kRate);
-      if (due > done) {
-        Render(static_cast<std::uint32_t>(due - done));
-        done = due;
+      // Whole seconds and the rest apart: no product overflows.
+      const std::uint64_t elapsed = now() - start;
+      const std::uint64_t due = elapsed / kSecond * kRate + elapsed % kSecond * kRate / kSecond;
+      // A clock that jumped far is caught up a second at a time, so the
+      // scratch buffer stays small.
+      while (due > done && m_run.load()) {
+        const auto frames = static_cast<std::uint32_t>(std::min<std::uint64_t>(due - done, kRate));
+        Render(frames);
+        done += frames;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }

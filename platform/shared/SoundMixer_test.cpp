@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <thread>
 #include <vector>
 
+#include "platform/headless/ManualClock.h"
 #include "platform/headless/NullSoundOutput.h"
 
 namespace platform {
@@ -392,6 +395,40 @@ TEST(SoundMixerTest, TheRealClockMixesOnItsOwn) {
   for (int i = 0; i < 200 && out.FramesMixed() < 441; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   EXPECT_GE(out.FramesMixed(), 441u);
+}
+
+// Following a clock of the program's, the output mixes what that clock moved
+// on, from the time it started following, and nothing while it stands: a
+// sound comes to its end as the clock passes it, and a jump of the clock is
+// caught up to the frame.
+TEST(SoundMixerTest, FollowingAClockMixesAsItMovesOn) {
+  constexpr std::uint64_t kSecond = 1000000000;
+  ManualClock clock(7 * kSecond);
+  NullSoundOutput out;
+  out.FollowClock(clock);
+  EXPECT_TRUE(out.IsOnRealClock());
+  const auto mixedBy = [&](std::uint64_t frames) {
+    for (int i = 0; i < 1000 && out.FramesMixed() < frames; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    return out.FramesMixed();
+  };
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(out.FramesMixed(), 0u) << "the clock stands";
+
+  auto voice = out.CreateQueuedVoice();
+  std::vector<std::int16_t> samples(22050, 500);
+  voice->Queue(samples.data(), 22050, 1, 22050);
+  ASSERT_TRUE(voice->IsPlaying());
+  clock.Advance(kSecond / 4);
+  EXPECT_EQ(mixedBy(11025), 11025u);
+  EXPECT_TRUE(voice->IsPlaying());
+  clock.Advance(kSecond);
+  EXPECT_EQ(mixedBy(55125), 55125u);
+  EXPECT_FALSE(voice->IsPlaying()) << "the second of sound has ended";
+
+  clock.Advance(60 * kSecond + kSecond / 2);
+  EXPECT_EQ(mixedBy(55125 + 60 * 44100 + 22050), 55125u + 60 * 44100 + 22050);
 }
 
 }  // namespace

@@ -257,11 +257,10 @@ void WholeGameRun::ClearRecordedSound() {
 }
 
 void WholeGameRun::MixAPassOfSound() {
-  if (!m_hearSound) return;
   const QyAudioManager* audio = QyAudioManager::Find();
   auto* output = audio ? dynamic_cast<platform::NullSoundOutput*>(audio->GetDevice()) : nullptr;
   if (!output || output->IsOnRealClock()) return;
-  if (output != m_speakers || !output->IsRecording()) {
+  if (m_hearSound && (output != m_speakers || !output->IsRecording())) {
     m_speakers = output;
     output->ClearRecording();
     output->SetRecording(true);

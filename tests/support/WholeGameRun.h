@@ -61,11 +61,12 @@ class WholeGameRun : private QyAppPassHook {
   bool Frames(int count);
 
   /// Whether the game's sound is heard (off at first; the command line
-  /// decides what the game plays, "-audio=off" nothing). While on, each
-  /// pass first mixes a pass of the headless sound output (the game's
-  /// mixer on its virtual clock) and records it, samples and voices, from
-  /// the first pass that finds the output. Nothing on a desktop output,
-  /// which mixes on its own.
+  /// decides what the game plays, "-audio=off" nothing). Heard or not, each
+  /// pass first mixes a pass of the headless sound output (the game's mixer
+  /// on its virtual clock), so that what plays comes to its end as on a
+  /// device; while heard, the passes record it, samples and voices, from the
+  /// first pass that finds the output. Nothing on a desktop output, which
+  /// mixes on its own.
   void HearSound(bool on) { m_hearSound = on; }
   /// The headless sound output the passes mix and record (after a pass
   /// with sound heard), while the game's audio manager holds it; else null.
@@ -154,7 +155,7 @@ class WholeGameRun : private QyAppPassHook {
   void Resume();
   // Takes down what the run had brought up when a fatal report unwound it.
   void TakeDownAfterFailure();
-  // A pass of sound mixed and recorded, when heard.
+  // A pass of sound mixed, and recorded when heard.
   void MixAPassOfSound();
 
   platform::Platform& m_desktop;

@@ -132,8 +132,11 @@ XQModelQy::~XQModelQy() {
   }
   m_positioningEntity.Release();
   m_transformNode.Release();
+  // The entity file and its workspace leave their managers' lists too: the
+  // file manager's list would otherwise keep the package, and with it every
+  // instance it made (a set's scene among the window's scene roots).
   for (QyNodePtr* held : {&m_pFileNode, &m_pWorkspace}) {
-    if (held->Get()) held->Get()->Destroy(1);
+    if (held->Get()) held->Get()->Detach();
     held->Release();
   }
 }

@@ -10,9 +10,12 @@
 #include "engine/core/QyApp.h"
 #include "engine/core/QyDefFileNode.h"
 #include "engine/core/QyDefProjectNode.h"
+#include "engine/core/QyFileManager.h"
+#include "engine/core/QyPackFileManager.h"
 #include "engine/core/QyProjectManager.h"
 #include "engine/physics/QyCollObject_Sphere.h"
 #include "engine/physics/QySgRigidBodyNode.h"
+#include "engine/render/QySgWindowBaseNode.h"
 #include "engine/scene/QyAnimChannelState.h"
 #include "engine/scene/QyAreaManager.h"
 #include "engine/scene/QyDefAnimStreamNode.h"
@@ -26,9 +29,14 @@
 #include "engine/scene/QySgEntityNode.h"
 #include "engine/scene/SgNodeJovFaceAnimator.h"
 #include "tests/support/AnimStreamBuilder.h"
+#include "tests/support/DataPackageBuilder.h"
 #include "tests/support/FaceTestWorld.h"
 #include "tests/support/FakeAnimation.h"
 #include "tests/support/HeadlessEngine.h"
+#include "tests/support/MemoryFile.h"
+#include "tests/support/PackWriter.h"
+#include "tests/support/PackageLoadingEngine.h"
+#include "tests/support/PackageTestClasses.h"
 #include "tests/support/SkeletonBuilder.h"
 #include "tests/support/ThrowingFatalReporter.h"
 #include "xq/animation/XQAnimationQy.h"
@@ -556,6 +564,58 @@ TEST_F(XQModelQyTest, TheFrameHierarchyIsMadeEmptyAndDeletedWithTheModel) {
   // The bone went with the model and let go of the frame it did not own.
   EXPECT_EQ(outside.GetParent(), nullptr);
   EXPECT_EQ(outside.GetNextSibling(), nullptr);
+}
+
+// A set's sector package goes with its model: the file manager lists it no
+// longer, what it made is let go, and the next load of the same file reads
+// it afresh rather than answering the old package with its old scenes.
+TEST(XQModelQyPackageTest, APackageLoadedForTheModelIsTornDownWithIt) {
+  PackageLoadingEngine engine;
+  const int resourcesBefore = PackageTestResource::alive;
+  DataPackageBuilder package;
+  package.Add(DataPackageBuilder::Header(kTestSceneHeaderTag, "Yard"));
+  DataPackageBuilder::Chunk lamp = DataPackageBuilder::Header(kTestValueHeaderTag, "Lamp", 0);
+  lamp.instanceSize = kTestValueHeaderSize;
+  lamp.resource = DataPackageBuilder::ResourceBlock(kTestResourceTag, kTestResourceSize,
+                                                    std::vector<std::uint8_t>(12, 0), "LampMesh");
+  package.Add(lamp);
+  ASSERT_NE(engine.packs.AddPack(
+                QyString("Yard"),
+                new MemoryFile(PackWriter().Add("C:\\Prep\\Data\\Sets\\Yard.Qpc", package.Build()).Build())),
+            nullptr);
+  QyNodePtr window(new QySgWindowBaseNode);
+  const QyNodePtrArray& roots = static_cast<QySgWindowBaseNode*>(window.Get())->GetSceneRoots();
+  const auto load = [&] {
+    return QyNodePtr(
+        engine.files.LoadFile("Data\\Sets\\Yard", QY_LOAD_INSTANCE_SCENES, window, QyNodePtr(), nullptr));
+  };
+  // The instances the package lists, its scene first.
+  const auto instances = [&] {
+    std::vector<QyNodeBase*> made;
+    if (const auto* file = dynamic_cast<const QyDefFileNode*>(engine.files.GetFirstDefNode()))
+      for (const QyNodePtr& instance : file->GetInstances()) made.push_back(instance.Get());
+    return made;
+  };
+
+  auto model = std::make_unique<XQModelQy>();
+  model->SetFileNode(load());
+  ASSERT_EQ(roots.GetCount(), 1u);
+  const QyNodePtr scene = roots[0];
+  ASSERT_FALSE(instances().empty());
+  EXPECT_EQ(instances()[0], scene.Get());
+  EXPECT_EQ(PackageTestResource::alive, resourcesBefore + 1);
+
+  model.reset();
+  EXPECT_EQ(engine.files.GetFirstDefNode(), nullptr) << "the file manager keeps the package";
+  EXPECT_EQ(PackageTestResource::alive, resourcesBefore);
+
+  model = std::make_unique<XQModelQy>();
+  model->SetFileNode(load());
+  ASSERT_FALSE(instances().empty());
+  EXPECT_NE(instances()[0], scene.Get()) << "the old package was answered";
+  EXPECT_EQ(PackageTestResource::alive, resourcesBefore + 1);
+  model.reset();
+  EXPECT_EQ(engine.files.GetFirstDefNode(), nullptr);
 }
 
 }  // namespace
