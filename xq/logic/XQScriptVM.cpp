@@ -1665,35 +1665,27 @@ tCheckSlot : {
   XQ_VM_T_DIVIDE(tModulo, 0, %)
 #undef XQ_VM_T_DIVIDE
 
-tJumpIfTrue:
-  if (top == 0) goto slow;
-  if (topValue == 0) {
-    --top;
-    topValue = XQ_VM_READ_TOP();
-    pc += 4;
-    XQ_VM_TNEXT();
-  }
-  if (jumpsLeft == 0) goto slow;
-  --jumpsLeft;
-  --top;
-  topValue = XQ_VM_READ_TOP();
-  pc = cell->operand;
+// A conditional jump on the top value: popped either way; a jump taken is
+// counted, and one with no jumps left goes the slow way.
+#define XQ_VM_T_JUMP_IF(label, taken) \
+  label:                              \
+  if (top == 0) goto slow;            \
+  if (!(taken)) {                     \
+    --top;                            \
+    topValue = XQ_VM_READ_TOP();      \
+    pc += 4;                          \
+    XQ_VM_TNEXT();                    \
+  }                                   \
+  if (jumpsLeft == 0) goto slow;      \
+  --jumpsLeft;                        \
+  --top;                              \
+  topValue = XQ_VM_READ_TOP();        \
+  pc = cell->operand;                 \
   XQ_VM_TNEXT();
 
-tJumpIfFalse:
-  if (top == 0) goto slow;
-  if (topValue != 0) {
-    --top;
-    topValue = XQ_VM_READ_TOP();
-    pc += 4;
-    XQ_VM_TNEXT();
-  }
-  if (jumpsLeft == 0) goto slow;
-  --jumpsLeft;
-  --top;
-  topValue = XQ_VM_READ_TOP();
-  pc = cell->operand;
-  XQ_VM_TNEXT();
+  XQ_VM_T_JUMP_IF(tJumpIfTrue, topValue != 0)
+  XQ_VM_T_JUMP_IF(tJumpIfFalse, topValue == 0)
+#undef XQ_VM_T_JUMP_IF
 
 tJump:
   if (jumpsLeft == 0) goto slow;
