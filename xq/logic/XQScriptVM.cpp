@@ -1405,18 +1405,21 @@ reportChange:
   XQ_VM_LOAD();
   XQ_VM_RESUME();
 
-#define XQ_VM_BINARY(label, resultType, expression)    \
-  label : {                                            \
-    if (top < 2) goto slow;                            \
-    const std::uint32_t r = topValue;                  \
-    const std::uint32_t l = p.m_exprValues[top - 2].u; \
-    --top;                                             \
-    topValue = (expression);                           \
-    p.m_exprTypes[top - 1] = resultType;               \
-    p.m_exprValues[top - 1].raw = topValue;            \
-    pc = at;                                           \
-    XQ_VM_NEXT();                                      \
+// A binary operation on the two top values, then `advance` to the next
+// word (the plain and the translated decodings step on apart).
+#define XQ_VM_BINARY_STEP(label, resultType, expression, advance) \
+  label : {                                                       \
+    if (top < 2) goto slow;                                       \
+    const std::uint32_t r = topValue;                             \
+    const std::uint32_t l = p.m_exprValues[top - 2].u;            \
+    --top;                                                        \
+    topValue = (expression);                                      \
+    p.m_exprTypes[top - 1] = resultType;                          \
+    p.m_exprValues[top - 1].raw = topValue;                       \
+    advance;                                                      \
   }
+#define XQ_VM_BINARY(label, resultType, expression) \
+  XQ_VM_BINARY_STEP(label, resultType, expression, pc = at; XQ_VM_NEXT())
 #define XQ_VM_COMPARE(label, expression)               \
   label : {                                            \
     if (top < 2) goto slow;                            \
@@ -1621,18 +1624,8 @@ tCheckSlot : {
   XQ_VM_TNEXT();
 }
 
-#define XQ_VM_T_BINARY(label, resultType, expression)  \
-  label : {                                            \
-    if (top < 2) goto slow;                            \
-    const std::uint32_t r = topValue;                  \
-    const std::uint32_t l = p.m_exprValues[top - 2].u; \
-    --top;                                             \
-    topValue = (expression);                           \
-    p.m_exprTypes[top - 1] = resultType;               \
-    p.m_exprValues[top - 1].raw = topValue;            \
-    pc += 2;                                           \
-    XQ_VM_TNEXT();                                     \
-  }
+#define XQ_VM_T_BINARY(label, resultType, expression) \
+  XQ_VM_BINARY_STEP(label, resultType, expression, pc += 2; XQ_VM_TNEXT())
   XQ_VM_T_BINARY(tAdd, TY_INT, l + r)
   XQ_VM_T_BINARY(tSub, TY_INT, l - r)
   XQ_VM_T_BINARY(tMul, TY_INT, l * r)
@@ -1647,6 +1640,7 @@ tCheckSlot : {
   XQ_VM_T_BINARY(tBitAnd, TY_INT, l & r)
   XQ_VM_T_BINARY(tBitOr, TY_INT, l | r)
 #undef XQ_VM_T_BINARY
+#undef XQ_VM_BINARY_STEP
 
   // A division by zero reports through the handler.
 #define XQ_VM_T_DIVIDE(label, minOverMinusOne, operation)                                               \
