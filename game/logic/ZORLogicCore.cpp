@@ -526,14 +526,10 @@ void ZORLogicCore::LoadGame(std::int32_t argument) {
 }
 
 void ZORLogicCore::RefreshNotepads() {
-  std::int32_t first = 0;
-  std::int32_t last = -1;
-  GetGameObjectIdRange(first, last);
-  for (std::int32_t id = first; id <= last; ++id) {
-    XQLogicObject* lob = GetLogicObjectById(static_cast<std::uint32_t>(id));
-    if (!lob || lob->GetType() != kTypeNotepad) continue;
+  ForEachGameObject([](XQLogicObject* lob) {
+    if (!lob || lob->GetType() != kTypeNotepad) return;
     if (auto* notepad = dynamic_cast<ZORLogicObjectNotepad*>(lob->GetTypedObject())) notepad->Refresh();
-  }
+  });
 }
 
 void ZORLogicCore::SetSafeLocator(const char* safeLocatorName, bool movePartner) {
@@ -1498,16 +1494,12 @@ void ZORLogicCore::RequestChapterOrSetChange(std::int32_t mode) {
 }
 
 void ZORLogicCore::ReleaseModelInstances() {
-  std::int32_t first = 0;
-  std::int32_t last = -1;
-  GetGameObjectIdRange(first, last);
-  for (std::int32_t id = first; id <= last; ++id) {
-    const XQLogicObject* lob = GetLogicObjectById(static_cast<std::uint32_t>(id));
+  ForEachGameObject([](const XQLogicObject* lob) {
     auto* positioned =
         lob ? dynamic_cast<XQLogicForChaptersForSetsObjectWithPosition*>(lob->GetTypedObject()) : nullptr;
-    if (!positioned || !positioned->GetGraphicObject()) continue;
+    if (!positioned || !positioned->GetGraphicObject()) return;
     if (XQModel* model = positioned->GetGraphicObject()->GetModel()) model->RemoveFromScene();
-  }
+  });
 }
 
 void ZORLogicCore::DetachCameraArea() {
@@ -1543,15 +1535,11 @@ void ZORLogicCore::ResetInteractMapAndScreens() {
 }
 
 void ZORLogicCore::CancelRoutes() {
-  std::int32_t first = 0;
-  std::int32_t last = -1;
-  GetGameObjectIdRange(first, last);
-  for (std::int32_t id = first; id <= last; ++id) {
-    auto* lob =
-        dynamic_cast<XQLogicForChaptersForSetsObject*>(GetLogicObjectById(static_cast<std::uint32_t>(id)));
+  ForEachGameObject([](XQLogicObject* object) {
+    auto* lob = dynamic_cast<XQLogicForChaptersForSetsObject*>(object);
     if (auto* actor = lob ? dynamic_cast<ZORActorAgile*>(lob->GetGraphicsObject()) : nullptr)
       actor->CancelPathFinding();
-  }
+  });
 }
 
 void ZORLogicCore::ResetPdaAndPlayerEvent() {
@@ -1580,18 +1568,14 @@ void ZORLogicCore::FlushRendering() {
 }
 
 void ZORLogicCore::SnapBirdsToInterestingPositions() {
-  std::int32_t first = 0;
-  std::int32_t last = -1;
-  GetGameObjectIdRange(first, last);
-  for (std::int32_t id = first; id <= last; ++id) {
-    XQLogicObject* ptrGameLOB = GetLogicObjectById(static_cast<std::uint32_t>(id));
+  ForEachGameObject([](XQLogicObject* ptrGameLOB) {
     XQ_ASSERT(ptrGameLOB);
-    if (!ptrGameLOB) continue;
+    if (!ptrGameLOB) return;
     const XQProcess* process = ptrGameLOB->GetOwnerProcess();
-    if (!process || process->GetStatus() != RS_RUNNABLE || ptrGameLOB->GetType() != kTypeBird) continue;
+    if (!process || process->GetStatus() != RS_RUNNABLE || ptrGameLOB->GetType() != kTypeBird) return;
     if (auto* bird = dynamic_cast<ZORLogicObjectActorBird*>(ptrGameLOB->GetTypedObject()))
       bird->SnapToNearestInterestingPosition();
-  }
+  });
 }
 
 void ZORLogicCore::FadeInCueSystems() {
@@ -1607,19 +1591,15 @@ void ZORLogicCore::FadeInCueSystems() {
 }
 
 void ZORLogicCore::RefreshObjectPlacements() {
-  std::int32_t first = 0;
-  std::int32_t last = -1;
-  GetGameObjectIdRange(first, last);
-  for (std::int32_t id = first; id <= last; ++id) {
-    auto* lob =
-        dynamic_cast<XQLogicForChaptersForSetsObject*>(GetLogicObjectById(static_cast<std::uint32_t>(id)));
-    if (!lob || !lob->IsActiveInSet()) continue;
+  ForEachGameObject([](XQLogicObject* found) {
+    auto* lob = dynamic_cast<XQLogicForChaptersForSetsObject*>(found);
+    if (!lob || !lob->IsActiveInSet()) return;
     auto* positioned = dynamic_cast<XQLogicForChaptersForSetsObjectWithPosition*>(lob->GetTypedObject());
     XQObjectForSetsRW* object = positioned ? positioned->GetGraphicObject() : nullptr;
-    if (!object) continue;
+    if (!object) return;
     const XQMatrix4 transform = object->GetLocalTransform();
     object->SetLocalTransform(transform, 1);
-  }
+  });
 }
 
 void ZORLogicCore::SetPlayerWalking() {

@@ -380,6 +380,15 @@ class ZORLogicCore : public XQLogicForChaptersForSetsCore {
   virtual void LockInputAfterChange();
 
  private:
+  // Calls `visit` with the logic object of each game object id in turn,
+  // null for an id without one.
+  template <typename Visit>
+  void ForEachGameObject(Visit&& visit) {
+    std::int32_t first = 0;
+    std::int32_t last = -1;
+    GetGameObjectIdRange(first, last);
+    for (std::int32_t id = first; id <= last; ++id) visit(GetLogicObjectById(static_cast<std::uint32_t>(id)));
+  }
   // A name of a path constructor: missing or empty is asserted with the
   // texts given; false then and when the name is not plain.
   static bool CheckPathName(const char* name, const char* given, const char* notEmpty);
