@@ -5,7 +5,7 @@
 # the sample comes to use joins this list.
 set(CALVORN_SAMPLE_BUILDER_SOURCES)
 foreach(_name
-        AnimStreamBuilder AviBuilder CollisionMeshBuilder DataPackageBuilder EntityResourceBuilder
+        AnimStreamBuilder AviBuilder CentrifugeConfigWriter CollisionMeshBuilder DataPackageBuilder EntityResourceBuilder
         FakeAnimation FakeXQFiles FakeXQPlatform GuiFontBuilder GuiScriptWriter HackingLayoutWriter
         HeadlessEngine InteractableModelBuilder LipSyncWriter MaterialHeaderBuilder MemoryFile
         MemoryLogic Mp3Maker NumberedTextWriter PackWriter PdaWorld ProjectTestWorld
