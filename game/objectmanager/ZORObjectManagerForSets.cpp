@@ -1,8 +1,16 @@
 #include "game/objectmanager/ZORObjectManagerForSets.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/core/QySgNode.h"
+#include "engine/effects/QySfxManager.h"
+#include "engine/effects/QySgJovCentrifuge.h"
+#include "engine/effects/QySgJovCentrifugeConfigFile.h"
 #include "engine/physics/QyCollHit.h"
 #include "engine/physics/QyCollObject_Line.h"
 #include "engine/physics/QyCollObject_Mesh.h"
@@ -23,6 +31,9 @@
 #include "xq/objectmanager/XQCollisionModel.h"
 #include "xq/objectmanager/XQModel.h"
 #include "xq/objectmanager/XQObjectForSetsRW.h"
+#include "xq/platform/XQPlatform.h"
+#include "xq/storage/XQFile.h"
+#include "xq/util/XQDebugLine.h"
 #include "xq/util/XQFatalError.h"
 
 namespace {
@@ -221,6 +232,48 @@ std::string ZORObjectManagerForSets::FlightPathFile(const std::string& setPath) 
   return folder + stem + "_fly" + ".path";
 }
 
+std::string ZORObjectManagerForSets::CentrifugeConfigFile(const std::string& setPath) {
+  std::string folder;
+  std::string stem;
+  SplitPath(setPath, folder, stem);
+  return folder + stem + "_centrifuge.txt";
+}
+
+void ZORObjectManagerForSets::ConfigureCentrifuge(const std::string& setPath) {
+  QySgJovCentrifuge::ClearConfiguration();
+  QySfxManager* effects = QySfxManager::Find();
+  bool placed = false;
+  for (QySgNode* node = effects ? effects->GetFirstSgNode() : nullptr; node && !placed;
+       node = node->GetNextNode()) {
+    placed = dynamic_cast<QySgJovCentrifuge*>(node) != nullptr;
+  }
+  if (!placed) return;
+
+  const std::string name = CentrifugeConfigFile(setPath);
+  const auto report = [&name](const std::string& why) {
+    XQDebugLine(("The centrifuge's configuration \"" + name + "\" " + why + "; its sequence does not play.\n")
+                    .c_str());
+  };
+  XQPlatform* platform = XQPlatform::GetPlatform();
+  const std::unique_ptr<XQFile> file(platform ? platform->CreateFile() : nullptr);
+  if (!file) return report("cannot be read");
+  file->SetPathAndName(name.c_str());
+  if (!file->Exists() || !file->Open(1)) return report("is missing");
+  // The size is checked before anything is allocated for the file.
+  const std::uint32_t size = file->GetSize();
+  std::vector<std::uint8_t> bytes(std::min<std::size_t>(size, QySgJovCentrifugeConfigFile::kMaxBytes));
+  const bool read = size <= bytes.size() && (size == 0 || file->Read(bytes.data(), size) == size);
+  file->Close();
+  if (size > bytes.size())
+    return report("is larger than " + std::to_string(QySgJovCentrifugeConfigFile::kMaxBytes) + " bytes");
+  if (!read) return report("cannot be read");
+  QyJovCentrifugeConfig config;
+  std::string error;
+  if (!QySgJovCentrifugeConfigFile::Read(bytes.data(), bytes.size(), config, error))
+    return report("is refused: " + error);
+  if (!QySgJovCentrifuge::SetConfiguration(config)) report("is refused");
+}
+
 void ZORObjectManagerForSets::Update(float dt, const XQVector3& position) {
   XQObjectManagerForSets::Update(dt, position);
   m_boxPuzzleManager.Update(dt);
@@ -239,12 +292,14 @@ void ZORObjectManagerForSets::LoadSet(const char* setName, const char* path) {
     return;
   }
   m_roamPointList.CollectFromSet(GetSetImage());
+  ConfigureCentrifuge(setPath);
 }
 
 void ZORObjectManagerForSets::DeleteSet() {
   XQObjectManagerForSets::DeleteSet();
   m_boxPuzzleManager.DeleteSet();
   m_roamPointList.Clear();
+  QySgJovCentrifuge::ClearConfiguration();
 }
 
 void ZORObjectManagerForSets::RenderObjects(XQRenderer* renderer) {

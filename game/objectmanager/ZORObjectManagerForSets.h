@@ -39,9 +39,11 @@ class ZORObjectManagerForSets : public XQObjectManagerForSets {
   /// (the file name less its extension, then ".path") and the birds' flight
   /// paths (the file name less its extension, then "_fly.path"), both in the
   /// set's folder; then the framework's set; then the set's box puzzles and
-  /// its roam points.
+  /// its roam points; then, when the set's scenes placed a centrifuge effect,
+  /// its configuration (`CentrifugeConfigFile`).
   void LoadSet(const char* setName, const char* path) override;
-  /// The framework's set, the box puzzles and the roam points go.
+  /// The framework's set, the box puzzles, the roam points and the
+  /// centrifuge's configuration go.
   void DeleteSet() override;
 
   /// Draws the box puzzles, then the objects of priorities -9,999,999 to 999
@@ -51,6 +53,9 @@ class ZORObjectManagerForSets : public XQObjectManagerForSets {
   /// The names `LoadSet` gives the path finder for a set data file.
   static std::string WalkPathFile(const std::string& setPath);
   static std::string FlightPathFile(const std::string& setPath);
+  /// The centrifuge's configuration beside the set data file: the file name
+  /// less its extension, then "_centrifuge.txt" (`QySgJovCentrifugeConfigFile`).
+  static std::string CentrifugeConfigFile(const std::string& setPath);
 
   /// The body group bits a query's bodies must all hold.
   static constexpr std::uint32_t kQueryGroupMask = 0xA0000u;
@@ -126,6 +131,11 @@ class ZORObjectManagerForSets : public XQObjectManagerForSets {
   // Reports a level specifier other than the polygonal level 0: true when
   // the query must not run.
   static bool RefuseLevel(std::uint32_t levelSpecifier);
+  // The configuration of every centrifuge effect, from the file beside the
+  // set at `setPath` when the loaded scenes hold one; none otherwise. A
+  // missing or malformed file is reported on the debug output and leaves
+  // the effect idle: the game goes on without its sequence.
+  static void ConfigureCentrifuge(const std::string& setPath);
 
   ZORBoxPuzzleManager m_boxPuzzleManager;
   ZORRoamPointList m_roamPointList;

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/core/QySgTransformNode.h"
+#include "engine/effects/QySfxManager.h"
+#include "engine/effects/QySgJovCentrifuge.h"
+#include "engine/effects/QySgJovCentrifugeConfigFile.h"
 #include "engine/physics/QyCollHit.h"
 #include "engine/physics/QyCollObject_Mesh.h"
 #include "engine/physics/QyCollObject_Sphere.h"
@@ -15,7 +19,9 @@
 #include "game/characters/ZORBirdManager.h"
 #include "game/characters/ZORPathFinder.h"
 #include "game/logic/ZORAnimCutsceneLoader.h"
+#include "tests/support/CentrifugeConfigWriter.h"
 #include "tests/support/CollisionMeshBuilder.h"
+#include "tests/support/HeadlessEngine.h"
 #include "tests/support/SetImageBuilder.h"
 #include "tests/support/SetLoadingPlatform.h"
 #include "tests/support/ThrowingFatalReporter.h"
@@ -76,6 +82,55 @@ TEST(ZORObjectManagerForSetsTest, LoadSetLoadsPathsThenTheSetThenPuzzlesAndRoamP
   EXPECT_FALSE(objects.HasSetData());
   EXPECT_EQ(objects.GetBoxPuzzleManager().GetSet(), nullptr);
   EXPECT_EQ(objects.GetRoamPointList().GetCapacity(), 0u);
+}
+
+TEST(ZORObjectManagerForSetsTest, ASetThatPlacesACentrifugeConfiguresItFromTheFileBesideTheSet) {
+  HeadlessEngine engine;
+  SetLoadingPlatform platform;
+  platform.files["sets/x.set"] = SetImageBuilder::Minimal().Build();
+  const QyJovCentrifugeConfig example = CentrifugeConfigWriter::Example();
+  const std::vector<std::uint8_t> good = CentrifugeConfigWriter(example).Bytes("\r\n");
+  const auto load = [&](const std::vector<std::uint8_t>* file) {
+    platform.files.erase("sets/x_centrifuge.txt");
+    if (file) platform.files["sets/x_centrifuge.txt"] = *file;
+    ZORObjectManagerForSets objects;
+    objects.LoadSet("x", "sets/x.set");
+    const QyJovCentrifugeConfig* config = QySgJovCentrifuge::GetConfiguration();
+    const std::string entity = config ? config->m_strEntity : "(none)";
+    objects.DeleteSet();
+    EXPECT_EQ(QySgJovCentrifuge::GetConfiguration(), nullptr) << "the set's configuration goes with it";
+    return entity;
+  };
+  // No centrifuge in the set's scenes: the file is not looked at.
+  EXPECT_EQ(load(&good), "(none)");
+  EXPECT_EQ(engine.Platform().debugText().find("centrifuge"), std::string::npos);
+
+  QyNodePtr centrifuge(new QySgJovCentrifuge);
+  QySfxManager::Find()->AppendSgNode(static_cast<QySgNode*>(centrifuge.Get()));
+  EXPECT_EQ(load(&good), example.m_strEntity);
+  // The file cut short in the first preset's line.
+  std::string cutText;
+  for (const std::string& line : CentrifugeConfigWriter(example).Lines()) cutText += line + "\n";
+  cutText.resize(cutText.find("preset0") + 15);
+  const std::vector<std::uint8_t> cut(cutText.begin(), cutText.end());
+  std::vector<std::uint8_t> large = good;
+  large.resize(QySgJovCentrifugeConfigFile::kMaxBytes + 1, ' ');
+  const struct {
+    const char* what;
+    const std::vector<std::uint8_t>* file;
+    const char* report;
+  } refused[] = {
+      {"missing", nullptr, "is missing"},
+      {"cut short", &cut, "is refused: line 5: fewer than 18 numbers"},
+      {"too large", &large, "is larger than 65536 bytes"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(load(c.file), "(none)");
+    const std::string text = engine.Platform().debugText();
+    EXPECT_NE(text.find("\"sets/x_centrifuge.txt\" " + std::string(c.report)), std::string::npos) << text;
+  }
+  QySfxManager::Find()->RemoveSgNode(static_cast<QySgNode*>(centrifuge.Get()));
 }
 
 class NamedObject : public XQObject {

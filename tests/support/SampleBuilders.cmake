@@ -10,6 +10,7 @@ foreach(_name
         HeadlessEngine InteractableModelBuilder LipSyncWriter MaterialHeaderBuilder MemoryFile
         MemoryLogic Mp3Maker NumberedTextWriter PackWriter PdaWorld ProjectTestWorld
         SampleInstallBoxPuzzle SampleInstallBuilder SampleInstallBuilderAmbient SampleInstallBuilderTitle
+        SampleInstallCentrifuge
         SampleInstallCityMap SampleInstallConversation SampleInstallCrateSpots SampleInstallDoor
         SampleInstallFloorArea SampleInstallHero SampleInstallInventory SampleInstallOptions SampleInstallPda
         SampleInstallPostEffect

@@ -460,6 +460,23 @@ class SampleInstallBuilder {
   static constexpr std::uint32_t kSecondFloorColour = 0x406080u;
   SampleInstallBuilder& AddDoor();
 
+  /// The centrifuge, added by `AddCentrifuge` (SampleInstallCentrifuge.cpp)
+  /// with the door: the second set's sector project places the centrifuge
+  /// effect `kCentrifugeInstance` and the scene it runs, each node under the
+  /// name the effect finds it by: the figure `kCentrifugeFigure` (an
+  /// entity of the sector's package), three areas of a scene of their own
+  /// far above the floor (`kCentrifugeAreas`), the five centrifuge particle
+  /// systems with their emitters, the two floor systems, the refraction
+  /// floor, the vortex force and three idle lightning bolts. The file
+  /// beside the set's data file ("newyork_set2_centrifuge.txt") names the
+  /// figure and the areas and gives the views of
+  /// `CentrifugeConfigWriter::Example`.
+  static constexpr const char* kCentrifugeInstance = "SampleCentrifuge:0";
+  static constexpr const char* kCentrifugeFigure = "SampleCentrifugeFigure";
+  static constexpr const char* kCentrifugeAreas[3] = {"Centrifuge|Hall:0", "Centrifuge|Pit:0",
+                                                      "Centrifuge|Rim:0"};
+  SampleInstallBuilder& AddCentrifuge();
+
   /// An inventory item, added by `AddInventory` (SampleInstallInventory.cpp)
   /// with the hot spot: the item `kInventoryItem` lies in the set as a small
   /// pickable card of its own name at `kInventoryItemAt`, with the crate's
@@ -740,6 +757,9 @@ class SampleInstallBuilder {
   std::string m_ambientProject;
   std::string m_postEffectProject;
   std::vector<DataPackageBuilder::Chunk> m_sectorChunks;
+  // The chunks `AddCentrifuge` adds to the second set's package (their
+  // parent indices count from the first of them).
+  std::vector<DataPackageBuilder::Chunk> m_centrifugeChunks;
   // The set's camera animations (`AddAmbientAreaWalk`); none by default.
   std::vector<SetImageBuilder::Named> m_cameraAnimations;
 

@@ -146,7 +146,11 @@ void SampleInstallBuilder::AddSecondSet() {
   nav.instanceSize = 96;
   nav.fields.assign(8, 0);
   nav.resource = CollisionMeshBuilder::Grid(kFloorCells, kFloorCells).NavMesh({0, 0, 0, 0}).Build();
-  sector.Add(nav);
+  const auto first = static_cast<std::int32_t>(sector.Add(nav) + 1);
+  for (DataPackageBuilder::Chunk chunk : m_centrifugeChunks) {
+    if (chunk.parentIndex >= 0) chunk.parentIndex += first;
+    sector.Add(chunk);
+  }
   AddFloorArea(sector, kSecondSet);
   AddPackage(folder + "sector0", sector.Build());
 }
