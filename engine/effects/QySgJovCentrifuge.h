@@ -21,7 +21,9 @@ struct QyJovCentrifugePreset {
 
 /// What the centrifuge takes from its scene's data: the names of the
 /// character entity and of its three areas, and the 25 camera views. The
-/// game fills it; the node reads it when it sets up.
+/// game fills it when a set whose scenes place the node loads, from the
+/// file beside the set (`QySgJovCentrifugeConfigFile`); the node reads it
+/// when it sets up.
 struct QyJovCentrifugeConfig {
   static constexpr std::uint32_t PRESETS = 25;
 
