@@ -674,6 +674,13 @@ void ZORActorAgile::UpdatePathFollowing(float dt, bool& restorePanVector) {
       if (IsOnLadder()) m_moveScalar = m_workingPosition.y > m_finalPositionWanted.y ? -1.0f : 1.0f;
       return;
     }
+    if (IsClimbingToHang()) {
+      // The walk goes on from hanging once the climb is over; the character
+      // only moves when it ends, which is no lack of progress.
+      m_absPathDistanceTravelledInHalfSec = XQVector3(0.0f, 0.0f, 0.0f);
+      m_distTimer = 0.0f;
+      return;
+    }
 
     const XQVector3 moved = Difference(m_workingPosition, m_lastPathPosition);
     m_absPathDistanceTravelledInHalfSec += moved;
@@ -810,6 +817,11 @@ void ZORActorAgile::Update(float dt) {
 }
 
 // --- What the character can do now --------------------------------------------------
+
+bool ZORActorAgile::IsClimbingToHang() const {
+  const ZORObjectAnimatorActor* animator = GetActorAnimator();
+  return animator && animator->IsPlayingNonLooping() && LoopingType() == ZOR_LOOPING_HANGING;
+}
 
 bool ZORActorAgile::IsAnimatorBusy() const {
   const ZORObjectAnimatorActor* animator = GetActorAnimator();
@@ -982,12 +994,12 @@ void ZORActorAgile::SetLooping(std::uint32_t type) {
   if (ZORObjectAnimatorActor* animator = GetActorAnimator()) animator->SetLoopingType(type);
 }
 
-void ZORActorAgile::GrabClimb() {
-  if (!CanGrabClimb()) return;
+bool ZORActorAgile::GrabClimb() {
+  if (!CanGrabClimb()) return false;
   if (IsHanging()) {
     SetLooping(ZOR_LOOPING_ON_FOOT);
     PlayAgile(ZOR_AGILE_HANG_TO_CLIMB, nullptr);
-    return;
+    return true;
   }
   XQVector3 position;
   float heading = 0.0f;
@@ -1002,15 +1014,16 @@ void ZORActorAgile::GrabClimb() {
     PlayAgile(ZOR_AGILE_CLIMB_TO_HANG, &start);
     m_willBeAbleToClimb = static_cast<std::uint8_t>(m_collidingMarkupFlags & 0x2);
     m_willBeAbleToDrop = static_cast<std::uint8_t>((m_collidingMarkupFlags >> 1) & 0x2);
-    return;
+    return false;
   }
   if (index >= 0) {
     PlayAgile(ZOR_AGILE_CLIMB05 + index, &start);
-    return;
+    return true;
   }
-  if (std::fabs(height) < kHeightTolerance) return;
+  if (std::fabs(height) < kHeightTolerance) return false;
   XQFatalError(__FILE__, __LINE__, "Invalid climb height, %.3f metres - incorrect markup?",
                static_cast<double>(height));
+  return false;
 }
 
 void ZORActorAgile::HangDrop() {

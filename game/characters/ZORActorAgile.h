@@ -198,8 +198,10 @@ class ZORActorAgile : public ZORActor {
 
   // --- Actions ---
   /// Climbs the ledge in front: to hanging at 2.5, with CLIMB05 to CLIMB20
-  /// at 0.5 to 2.0; from hanging, up. Fatal for any other height.
-  virtual void GrabClimb();
+  /// at 0.5 to 2.0; from hanging, up. Fatal for any other height. True when
+  /// the climb reaches the top: false when nothing starts, and false for the
+  /// climb to hanging, after which a walk under way goes on and climbs up.
+  virtual bool GrabClimb();
   /// Drops over the edge in front: to hanging above 2.05, with DROP05 to
   /// DROP20 at 0.5 to 2.0; from hanging, down (or falls when the floor is
   /// not 2.5 below).
@@ -355,6 +357,8 @@ class ZORActorAgile : public ZORActor {
   // The looping type of the animator (on foot without one).
   std::uint32_t LoopingType() const;
   bool IsAnimatorBusy() const;
+  // A move into hanging plays (climbing or dropping to hang).
+  bool IsClimbingToHang() const;
   // On foot, on the floor, with any of `markup` this frame, not busy.
   bool CanActOnFoot(std::int32_t markup) const;
   // Whether the offset along the wall allows a hanging move (its ends

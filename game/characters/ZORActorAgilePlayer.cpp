@@ -218,11 +218,7 @@ std::int32_t ZORActorAgilePlayer::CheckAutoAgileAction(const XQVector3& /*target
     return 1;
   }
   if ((m_wallFlags & kGrabSpotMarkup) != 0) return 0;
-  // 4. A climb that started plays its animation.
-  const auto climbStarted = [this] {
-    const ZORObjectAnimatorActor* animator = GetActorAnimator();
-    return animator && animator->IsPlayingNonLooping();
-  };
+  // 4. A climb to hanging lets the walk go on: once hanging, it climbs up.
   if (climbUp || dropDown) {
     const float y = hanging ? p.y - m_actorHalfHeight : p.y;
     const bool up = climbUp && LowestY(m_climbMarkupTriangle) < t.y && t.y > y;
@@ -237,20 +233,15 @@ std::int32_t ZORActorAgilePlayer::CheckAutoAgileAction(const XQVector3& /*target
           HangDrop();
           return 1;
         }
-        if (up) {
-          GrabClimb();
-          if (climbStarted()) return 1;
-        }
+        if (up && GrabClimb()) return 1;
       }
     } else if (CrossesCollidingWall(p, t, true, grab ? kGrabClimbAngle : 0.0f)) {
-      if (up) {
-        GrabClimb();
-        if (climbStarted()) return 1;
-      }
+      const bool climbed = up && GrabClimb();
       if (down) {
         HangDrop();
         return 1;
       }
+      if (climbed) return 1;
     }
   }
   std::int32_t result = 0;

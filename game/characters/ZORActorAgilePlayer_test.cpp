@@ -355,6 +355,65 @@ TEST_F(ZORActorAgilePlayerTest, HangingClimbsOrDropsForAClickWithinAMetreAcross)
   }
 }
 
+// The point interact map's route end, with what the player was doing then.
+class RouteEndWatch : public ZORPointInteractMap {
+ public:
+  explicit RouteEndWatch(ZORActorAgilePlayer& player) : m_player(player) {}
+  void OnRouteFinished() override {
+    ++ended;
+    hangingAtEnd = m_player.GetActorAnimator()->GetLoopingType() == ZOR_LOOPING_HANGING;
+  }
+  int ended = 0;
+  bool hangingAtEnd = false;
+
+ private:
+  ZORActorAgilePlayer& m_player;
+};
+
+// One click on top of a wall 2.5 high: the walk climbs to hanging, goes on,
+// and from hanging climbs up; the route ends once the hero no longer hangs,
+// and he stands on the top.
+TEST_F(ZORActorAgilePlayerTest, OneClickOnAHighLedgeClimbsAllTheWayBeforeTheRouteEnds) {
+  m_world.AddWall(2.0f, 1.0f, -2.0f, 1.0f, 0.0f, 2.5f, 0x1 | 0x2 | 0x4);
+  m_world.AddFloor(-2.0f, 1.0f, 2.0f, 5.0f, 2.5f);
+  // The hip stays where the model has it in every animation but the climb
+  // from hanging, whose pose ends it 0.45 further on (standing on the top).
+  const std::int32_t hip = m_model.FindBone(ZOR_BONE_LOOK);
+  XQMatrix4 still;
+  still.pos = XQVector3(0.0f, 1.7f, 0.0f);
+  for (int i = 0; i < ZOR_NUMBER_OF_ACTOR_ANIMATIONS; ++i)
+    m_model.animationFrames[{ZORObjectAnimatorActor::GetActorAnimationEntry(i), hip}] = still;
+  for (int i = 0; i < ZOR_NUMBER_OF_AGILE_ANIMATIONS; ++i)
+    m_model.animationFrames[{ZORObjectAnimatorActorAgile::GetAgileAnimationEntry(i), hip}] = still;
+  XQMatrix4 onTop = still;
+  onTop.pos.z = 0.45f;
+  const char* climbUp = ZORObjectAnimatorActorAgile::GetAgileAnimationEntry(ZOR_AGILE_HANG_TO_CLIMB);
+  m_model.animationFrames[{climbUp, hip}] = onTop;
+  XQMatrix4 place;
+  place.pos = XQVector3(0.5f, 0.0f, -1.0f);
+  m_player.SetLocalTransform(place, 0);
+  m_player.m_lastPosition = place.pos;
+  m_player.m_lastPathPosition = place.pos;
+  Keys(0.0f, 0.0f);
+  RouteEndWatch map(m_player);
+  m_player.SetRouteEndedCallback(&map);
+
+  m_player.RouteTo(XQVector3(0.5f, 2.5f, 1.6f), ZOR_ROUTE_PLAN_PATH, 0.05f);
+  bool hung = false;
+  for (int i = 0; i < 2000 && (m_player.HasPath() || m_player.GetActorAnimator()->IsBusy()); ++i) {
+    m_player.Update(0.05f);
+    hung = hung || m_player.GetActorAnimator()->GetLoopingType() == ZOR_LOOPING_HANGING;
+    if (m_player.IsPlayingAgileAnimation(ZOR_AGILE_HANG_TO_CLIMB)) m_model.GetBone(hip).applied = onTop;
+  }
+  EXPECT_TRUE(hung);
+  EXPECT_EQ(map.ended, 1);
+  EXPECT_FALSE(map.hangingAtEnd);
+  EXPECT_FALSE(m_player.IsHanging());
+  EXPECT_TRUE(m_player.IsOnFoot());
+  EXPECT_NEAR(m_player.m_workingPosition.y, 2.5f, 0.05f);
+  EXPECT_GT(m_player.m_workingPosition.z, 1.2f);
+}
+
 // A jump alone goes to any height across the wall; beside a climb or a drop
 // it waits for a target at nearly the player's own height (within 0.1).
 TEST_F(ZORActorAgilePlayerTest, AJumpBesideAnotherActionNeedsTheTargetWithinATenthOfTheFeet) {

@@ -463,7 +463,8 @@ TEST_F(ZORActorAgileTest, ClimbsByTheLedgesHeight) {
     FaceBuiltWall(m_actor, LedgeWall(c.top, 0.0f, 0x1 | 0x2 | 0x4));
     ASSERT_TRUE(m_actor.CanGrabClimb()) << c.top;
     EXPECT_EQ(m_actor.IsLedgeAtHangHeight(), c.looping == ZOR_LOOPING_HANGING);
-    m_actor.GrabClimb();
+    // Only the climb to hanging leaves the top still to reach.
+    EXPECT_EQ(m_actor.GrabClimb(), c.looping != ZOR_LOOPING_HANGING) << c.top;
     EXPECT_TRUE(m_actor.IsPlayingAgileAnimation(c.animation)) << c.top;
     EXPECT_EQ(AgileAnimator(m_actor).GetLoopingType(), c.looping);
     // While it plays, nothing else starts.

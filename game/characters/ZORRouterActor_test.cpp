@@ -256,7 +256,10 @@ class LedgeActor : public ZORActorAgile {
   bool CanHangDrop() const override { return canDrop; }
   bool IsLedgeAtHangHeight() const override { return hangHeight; }
   bool IsDropDeep() override { return deep; }
-  void GrabClimb() override { calls += "climb"; }
+  bool GrabClimb() override {
+    calls += "climb";
+    return true;
+  }
   void HangDrop() override { calls += "drop"; }
 
   bool canClimb = false;

@@ -70,9 +70,10 @@ void ZORFrontEndControls::Start() {
   Gui::MessageBool mouseRun;
   mouseRun.value = m_pController && m_pController->GetMouseRun();
   m_pSetToggleMouseRun->Send(mouseRun);
-  // Without a mouse controller there is no mouse to run with.
+  // Without a mouse there is nothing to run with.
+  const ZORMouseController* mouse = m_pController ? m_pController->GetMouseController() : nullptr;
   Gui::MessageBool noMouse;
-  noMouse.value = !m_pController || !m_pController->GetMouseController();
+  noMouse.value = !mouse || !mouse->HasMouse();
   m_pDisableMouseRun->Send(noMouse);
 }
 

@@ -164,6 +164,22 @@ TEST_F(ZORFrontEndControlsTest, AMovementKeySwapsAndIsStored) {
   EXPECT_EQ(controller->GetKeyForInput(13), kUp);
 }
 
+// Starting, the controls page offers running with the mouse only while a
+// mouse is plugged in.
+TEST_F(ZORFrontEndControlsTest, MouseRunIsDisabledWithoutAMouse) {
+  RecordingSlot<Gui::MessageBool> disabled(&gui.Root().GetEventManager(), "disable");
+  ASSERT_TRUE(disabled.Listen("FE_Controls", "DisableMouseRun"));
+  for (const bool attached : {true, false, true}) {
+    SCOPED_TRACE(attached);
+    engine.Input().SetMouseAttached(attached);
+    EXPECT_EQ(controller->GetMouseController()->HasMouse(), attached);
+    const int before = disabled.count;
+    controls.Start();
+    EXPECT_EQ(disabled.count, before + 1);
+    EXPECT_EQ(disabled.last.value, !attached);
+  }
+}
+
 TEST_F(ZORFrontEndControlsTest, MouseRunOffMakesThePlayerWalkAtOnce) {
   RecordingPlayerBody body;
   world.Logic().playerBody = &body;

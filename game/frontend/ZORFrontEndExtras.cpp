@@ -35,6 +35,10 @@ constexpr std::size_t kMaxFileBytes = std::size_t{16} << 20;
 
 using ZORFrontEndHelpers::Widen;
 
+constexpr ZORFrontEndExtras::WebPage kAllWebPages[ZORFrontEndExtras::kWebPages] = {
+    ZORFrontEndExtras::WebPage::Ambx, ZORFrontEndExtras::WebPage::Maker, ZORFrontEndExtras::WebPage::Engine,
+    ZORFrontEndExtras::WebPage::Hints, ZORFrontEndExtras::WebPage::Music};
+
 bool IsLevelName(const std::string& name) {
   return !name.empty() && XQIsPlainName(name.c_str());
 }
@@ -64,14 +68,12 @@ ZORFrontEndExtras::ZORFrontEndExtras(Gui::Gui* gui, ZORLogic* logic, ZORFrontEnd
       std::make_unique<Empty>(events, kFrontEndExtrasOwner, "ResetCredits", this, &Self::OnResetCredits));
   m_slots.push_back(
       std::make_unique<Empty>(events, kFrontEndExtrasOwner, "OnCloseCredits", this, &Self::OnCloseCredits));
-  const std::pair<const char*, WebPage> pages[] = {{"OpenAMBX", WebPage::Ambx},
-                                                   {"OpenCvn", WebPage::Maker},
-                                                   {"OpenPellory", WebPage::Engine},
-                                                   {"OpenHelp", WebPage::Hints},
-                                                   {"OpenLyr", WebPage::Music}};
-  for (const auto& [name, page] : pages) {
-    m_slots.push_back(std::make_unique<Gui::ParameterSlot<Self, WebPage>>(events, kFrontEndExtrasOwner, name,
-                                                                          this, &Self::OnOpenWebPage, page));
+  for (std::size_t i = 0; i < kWebPages; ++i) {
+    const WebPage page = kAllWebPages[i];
+    m_slots.push_back(std::make_unique<Gui::ParameterSlot<Self, WebPage>>(
+        events, kFrontEndExtrasOwner, WebPageSlot(page), this, &Self::OnOpenWebPage, page));
+    const std::string show = std::string("Show") + WebPageSlot(page);
+    m_showWebPages[i].reset(Gui::NewSignal<Gui::MessageBool>(gui, kFrontEndExtrasOwner, show.c_str()));
   }
 }
 
@@ -106,6 +108,15 @@ void ZORFrontEndExtras::Init() {
   LoadCredits();
   LoadConceptArtNames();
   ShowLevelSelect(false);
+  ShowWebButtons();
+}
+
+void ZORFrontEndExtras::ShowWebButtons() {
+  for (std::size_t i = 0; i < kWebPages; ++i) {
+    // A button without an address would do nothing: it is hidden.
+    Gui::MessageBool show(IsWebAddress(ReadWebAddress(kAllWebPages[i])));
+    m_showWebPages[i]->Send(show);
+  }
 }
 
 void ZORFrontEndExtras::ShowLevelSelect(bool show) {
@@ -270,6 +281,22 @@ const char* ZORFrontEndExtras::WebPageSetting(WebPage page) {
       return "WebHints";
     case WebPage::Music:
       return "WebMusic";
+  }
+  return "";
+}
+
+const char* ZORFrontEndExtras::WebPageSlot(WebPage page) {
+  switch (page) {
+    case WebPage::Ambx:
+      return "OpenAMBX";
+    case WebPage::Maker:
+      return "OpenCvn";
+    case WebPage::Engine:
+      return "OpenPellory";
+    case WebPage::Hints:
+      return "OpenHelp";
+    case WebPage::Music:
+      return "OpenLyr";
   }
   return "";
 }

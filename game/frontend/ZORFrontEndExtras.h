@@ -1,6 +1,8 @@
 #pragma once
 // The front end's extras screen.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -53,6 +55,7 @@ class ZORFrontEndExtras {
   /// The web pages of the five buttons: the names of their addresses among
   /// the game's settings.
   enum class WebPage { Ambx, Maker, Engine, Hints, Music };
+  static constexpr std::size_t kWebPages = 5;
 
   /// `gui`, `logic` and `manager` are not owned and outlive the screen.
   ZORFrontEndExtras(Gui::Gui* gui, ZORLogic* logic, ZORFrontEndManager* manager);
@@ -61,8 +64,13 @@ class ZORFrontEndExtras {
   ZORFrontEndExtras& operator=(const ZORFrontEndExtras&) = delete;
 
   /// Start-up, once: the level list, the credits and the concept-art names;
-  /// the level select hidden.
+  /// the level select hidden; each web button shown only when it has an
+  /// address to open (`ShowWebButtons`).
   virtual void Init();
+  /// Emits, for each web page, "Show" + its slot's name ("ShowOpenAMBX",
+  /// ...) with whether the settings hold a web address for it; a screen
+  /// connects it to the button's "EnableVisible".
+  void ShowWebButtons();
   /// Starts a chosen level once its delay has passed; `RESULT_LEVEL_STARTED`
   /// on that frame, else 0.
   virtual std::int32_t Update(float seconds);
@@ -92,6 +100,8 @@ class ZORFrontEndExtras {
 
   /// The settings value holding a web page's address.
   static const char* WebPageSetting(WebPage page);
+  /// The slot that opens a web page ("OpenAMBX", ...).
+  static const char* WebPageSlot(WebPage page);
   /// Whether an address may be opened: "http://" or "https://" and more.
   static bool IsWebAddress(const std::string& address);
 
@@ -107,7 +117,8 @@ class ZORFrontEndExtras {
   virtual bool Localize(const char* key, Gui::GString<char16_t>& text) const;
   /// The whole of a framework file, or nothing when it cannot be opened.
   virtual bool ReadWholeFile(const char* name, std::string& bytes) const;
-  /// The address stored for a web page ("" when none).
+  /// The address stored for a web page ("" when none): the user's
+  /// settings first, then the machine's.
   virtual std::string ReadWebAddress(WebPage page) const;
 
  private:
@@ -128,5 +139,6 @@ class ZORFrontEndExtras {
   std::unique_ptr<Gui::Signal<Gui::MessageConceptArt>> m_pSendArt;
   std::unique_ptr<Gui::Signal<Gui::MessageMovie>> m_pChangeArt;
   std::unique_ptr<Gui::Signal<Gui::MessageEmpty>> m_pGotoCredits;
+  std::array<std::unique_ptr<Gui::Signal<Gui::MessageBool>>, kWebPages> m_showWebPages;
   std::vector<std::unique_ptr<Gui::SlotBase>> m_slots;
 };

@@ -12,6 +12,7 @@
 #include "game/app/ZORRegistrySettings.h"
 #include "game/logic/ZORLogic.h"
 #include "game/objectmanager/ZORObjectManagerForSets.h"
+#include "gui/Button.h"
 #include "gui/ListBox.h"
 #include "gui/Slot.h"
 #include "tests/support/FakeXQFiles.h"
@@ -241,6 +242,50 @@ TEST_F(ZORFrontEndExtrasTest, OnlyWebAddressesAreOpened) {
   EXPECT_EQ(desktop.opened(), std::vector<std::string>{"https://example.org/hints"});
   EXPECT_FALSE(ZORFrontEndExtras::IsWebAddress("http://"));
   EXPECT_TRUE(ZORFrontEndExtras::IsWebAddress("http://a"));
+}
+
+// The shipper's addresses sit in the machine's settings; the user's own
+// settings win. At start-up each button shows only when it has a web
+// address, and only web addresses reach the desktop's opener.
+TEST_F(ZORFrontEndExtrasTest, WebButtonsShowOnlyWithAnAddressAndTheUsersWin) {
+  platform.scriptedSettings().SetText(platform::SettingsRoot::Machine,
+                                      SettingsTextWriter()
+                                          .Key(ZOR_SETTINGS_KEY)
+                                          .Text("WebAmbx", "https://machine.example/ambx")
+                                          .Text("WebEngine", "file:///etc/passwd")
+                                          .Text("WebHints", "https://machine.example/hints")
+                                          .Text("WebMusic", "http://machine.example/music")
+                                          .str());
+  platform.scriptedSettings().SetText(platform::SettingsRoot::User,
+                                      SettingsTextWriter()
+                                          .Key(ZOR_SETTINGS_KEY)
+                                          .Text("WebHints", "https://user.example/hints?a=1&b=2")
+                                          .Text("WebMusic", "")
+                                          .str());
+  struct Case {
+    ZORFrontEndExtras::WebPage page;
+    const char* button;
+    bool shown;
+  };
+  const Case cases[] = {{ZORFrontEndExtras::WebPage::Ambx, "OpenAMBX", true},
+                        {ZORFrontEndExtras::WebPage::Maker, "OpenCvn", false},
+                        {ZORFrontEndExtras::WebPage::Engine, "OpenPellory", false},
+                        {ZORFrontEndExtras::WebPage::Hints, "OpenHelp", true},
+                        {ZORFrontEndExtras::WebPage::Music, "OpenLyr", false}};
+  std::vector<Gui::Button*> buttons;
+  for (const Case& c : cases) {
+    buttons.push_back(world.Make<Gui::Button>(c.button, 0, 0, 100, 20));
+    ASSERT_TRUE(world.gui.GetEventManager().ConnectSignal(
+        "FE_Extras", (std::string("Show") + c.button).c_str(), c.button, "EnableVisible"));
+  }
+  screen.Init();
+  for (std::size_t i = 0; i < buttons.size(); ++i) {
+    EXPECT_EQ(buttons[i]->IsVisible(), cases[i].shown) << cases[i].button;
+    screen.OnOpenWebPage(cases[i].page);
+  }
+  auto& desktop = static_cast<TestDesktopFiles&>(platform.desktopFiles());
+  EXPECT_EQ(desktop.opened(),
+            (std::vector<std::string>{"https://machine.example/ambx", "https://user.example/hints?a=1&b=2"}));
 }
 
 }  // namespace

@@ -57,6 +57,8 @@ class ZORMouseController {
   virtual void RecreateDevice() {}
   /// Whether the mouse has a wheel.
   virtual bool HasWheel() const { return false; }
+  /// Whether there is a mouse to read: none behind this plain controller.
+  virtual bool HasMouse() const { return false; }
   /// The position becomes the middle of the screen.
   void Centre();
   /// The screen's size in pixels.

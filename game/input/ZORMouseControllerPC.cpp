@@ -59,6 +59,10 @@ void ZORMouseControllerPC::RecreateDevice() {
   CreateDevice();
 }
 
+bool ZORMouseControllerPC::HasMouse() const {
+  return m_pMouseController && m_pMouseController->IsMouseAttached();
+}
+
 void ZORMouseControllerPC::UpdatePosition() {
   if (!m_pMouseController) return;
   const QyInputManager* input = QyInputManager::Find();

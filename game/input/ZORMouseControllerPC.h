@@ -36,6 +36,8 @@ class ZORMouseControllerPC : public ZORMouseController {
   void RecreateDevice() override;
   /// True when the mouse has a wheel input.
   bool HasWheel() const override { return m_pWheelInput != nullptr; }
+  /// True when the device exists and the machine has a mouse attached.
+  bool HasMouse() const override;
 
   XQControllerDIMouse* GetDevice() const { return m_pMouseController.get(); }
 

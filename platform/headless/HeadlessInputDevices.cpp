@@ -79,6 +79,15 @@ void HeadlessInputDevices::SetGamepadRange(uint64_t instance, uint32_t object, i
   if (pad && object < pad->ranges.size()) pad->ranges[object] = {minimum, maximum};
 }
 
+std::vector<InputDeviceInfo> HeadlessInputDevices::Enumerate() {
+  std::vector<InputDeviceInfo> devices = InputHub::Enumerate();
+  if (!mouseAttached_) {
+    std::erase_if(devices,
+                  [](const InputDeviceInfo& device) { return device.kind == InputDeviceKind::Mouse; });
+  }
+  return devices;
+}
+
 std::vector<InputDeviceInfo> HeadlessInputDevices::EnumerateGamepads() {
   std::vector<InputDeviceInfo> devices;
   for (const auto& pad : gamepads_) devices.push_back(pad->info);

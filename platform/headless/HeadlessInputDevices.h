@@ -13,9 +13,9 @@
 namespace platform {
 
 /// The headless platform's input devices. The system keyboard and mouse are
-/// always attached (the mouse with 5 buttons and a wheel unless
-/// `SetMouseShape` says otherwise); game controllers are attached by the
-/// test. Main thread only.
+/// attached (the mouse with 5 buttons and a wheel unless `SetMouseShape`
+/// says otherwise) until a test unplugs the mouse (`SetMouseAttached`); game
+/// controllers are attached by the test. Main thread only.
 class HeadlessInputDevices final : public InputHub {
  public:
   explicit HeadlessInputDevices(MessageSystem& system) : InputHub(system) {}
@@ -42,6 +42,13 @@ class HeadlessInputDevices final : public InputHub {
   /// Sets the range of a controller's axis.
   void SetGamepadRange(uint64_t instance, uint32_t object, int32_t minimum, int32_t maximum);
 
+  /// Plugs the mouse in or out. Unplugged, it leaves the enumeration; the
+  /// system mouse still opens (as on a machine without a pointing device)
+  /// and reports no movement.
+  void SetMouseAttached(bool attached) { mouseAttached_ = attached; }
+
+  std::vector<InputDeviceInfo> Enumerate() override;
+
   /// Where the program last moved the cursor (screen coordinates).
   std::optional<Point> lastCursorMove() const { return lastWarp_; }
 
@@ -58,6 +65,7 @@ class HeadlessInputDevices final : public InputHub {
   std::vector<std::shared_ptr<ScriptedGamepad>> gamepads_;
   uint64_t nextInstance_ = 0x100;
   std::optional<Point> lastWarp_;
+  bool mouseAttached_ = true;
 };
 
 }  // namespace platform

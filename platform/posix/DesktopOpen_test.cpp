@@ -42,6 +42,10 @@ TEST(DesktopOpenTest, PassesThePathAsOneArgumentWithoutAShell) {
       "/home/a b/it's \"x\" $(touch " + marker + "); `touch " + marker + "` | & > <.txt";
   EXPECT_EQ(OpenWith(opener, hostile.c_str(), dir), "1\n" + hostile + "\n");
   EXPECT_FALSE(std::filesystem::exists(marker));
+  // A web address with a query stays one argument.
+  const std::string address = "https://example.org/a b?x=1&y=$(touch " + marker + ");z";
+  EXPECT_EQ(OpenWith(opener, address.c_str(), dir), "1\n" + address + "\n");
+  EXPECT_FALSE(std::filesystem::exists(marker));
   // A path that could read as an option is made explicit.
   EXPECT_EQ(OpenWith(opener, "-report.txt", dir), "1\n./-report.txt\n");
 

@@ -54,22 +54,25 @@ SettingsFileLocations FileSettingsStore::Locate(const char* xdgConfigHome, const
   } else if (IsAbsolutePath(home)) {
     locations.user = std::string(home) + "/.config" + kFileName;
   }
-  std::string machineFolder = "/etc/xdg";
-  if (xdgConfigDirs) {
-    std::string_view dirs = xdgConfigDirs;
-    while (!dirs.empty()) {
-      const std::size_t colon = dirs.find(':');
-      const std::string_view first = dirs.substr(0, colon);
-      if (!first.empty()) {
-        // The first folder named is the one; a relative one counts as none.
-        if (first[0] == '/') machineFolder = std::string(first);
-        break;
-      }
-      if (colon == std::string_view::npos) break;
-      dirs.remove_prefix(colon + 1);
+  // The machine's folders, most important first.
+  std::vector<std::string> folders;
+  for (std::string_view dirs = xdgConfigDirs ? xdgConfigDirs : ""; !dirs.empty();) {
+    const std::size_t colon = dirs.find(':');
+    const std::string_view folder = dirs.substr(0, colon);
+    if (!folder.empty() && folder[0] == '/') folders.emplace_back(folder);
+    if (colon == std::string_view::npos) break;
+    dirs.remove_prefix(colon + 1);
+  }
+  if (folders.empty()) folders.emplace_back("/etc/xdg");
+  locations.machine = folders.front() + kFileName;
+  for (const std::string& folder : folders) {
+    struct stat info {};
+    const std::string file = folder + kFileName;
+    if (::stat(file.c_str(), &info) == 0) {
+      locations.machine = file;
+      break;
     }
   }
-  locations.machine = machineFolder + kFileName;
   return locations;
 }
 

@@ -28,9 +28,10 @@ class FileSettingsStore final : public DocumentSettingsStore {
   explicit FileSettingsStore(SettingsFileLocations locations);
 
   /// The files of this process's environment: "calvorn/settings.conf" under
-  /// $XDG_CONFIG_HOME (else ~/.config) and under the first folder of
-  /// $XDG_CONFIG_DIRS (else /etc/xdg); relative folders are ignored, as the
-  /// XDG rules say.
+  /// $XDG_CONFIG_HOME (else ~/.config), and the machine's under the folders
+  /// of $XDG_CONFIG_DIRS (else /etc/xdg) in their order of preference: the
+  /// first folder that holds the file, else the first folder. Relative
+  /// folders are ignored, as the XDG rules say.
   static SettingsFileLocations Locate(const char* xdgConfigHome, const char* xdgConfigDirs, const char* home);
   static SettingsFileLocations LocateFromEnvironment();
 

@@ -5,8 +5,11 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <string>
 
+#include "tests/support/SettingsTextWriter.h"
 #include "tests/support/TempDirectory.h"
 
 namespace platform {
@@ -33,13 +36,51 @@ TEST(FileSettingsStoreTest, LocatesTheFilesByTheXdgRules) {
        "/etc/xdg/calvorn/settings.conf"},
       {"relative", ":/sys2", "/home/u", "/home/u/.config/calvorn/settings.conf",
        "/sys2/calvorn/settings.conf"},
-      {"", "relative:/sys2", nullptr, "", "/etc/xdg/calvorn/settings.conf"},
+      {"", "relative:/sys2", nullptr, "", "/sys2/calvorn/settings.conf"},
+      {"", "relative:", nullptr, "", "/etc/xdg/calvorn/settings.conf"},
   };
   for (const Case& c : cases) {
     const SettingsFileLocations found = FileSettingsStore::Locate(c.configHome, c.configDirs, c.home);
     EXPECT_EQ(found.user, c.user);
     EXPECT_EQ(found.machine, c.machine);
   }
+}
+
+// Sets an environment variable for a scope, then restores it.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const std::string& value) : m_name(name) {
+    if (const char* before = std::getenv(name)) m_before = before;
+    ::setenv(name, value.c_str(), 1);
+  }
+  ~ScopedVariable() { m_before ? ::setenv(m_name, m_before->c_str(), 1) : ::unsetenv(m_name); }
+  ScopedVariable(const ScopedVariable&) = delete;
+  ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+ private:
+  const char* m_name;
+  std::optional<std::string> m_before;
+};
+
+// The machine's settings come from the first folder of $XDG_CONFIG_DIRS that
+// holds them, as the XDG search order goes; the user's stay apart.
+TEST(FileSettingsStoreTest, TheMachineFileIsTheFirstOfTheXdgFoldersThatHoldsIt) {
+  TempDirectory dir;
+  for (const char* folder : {"home", "vendor", "distro", "distro/calvorn", "site", "site/calvorn"})
+    ASSERT_EQ(::mkdir(dir.File(folder).c_str(), 0700), 0);
+  WriteText(dir.File("distro/calvorn/settings.conf"),
+            SettingsTextWriter().Key("K").Text("Web", "distro").str());
+  WriteText(dir.File("site/calvorn/settings.conf"), SettingsTextWriter().Key("K").Text("Web", "site").str());
+  const ScopedVariable home("XDG_CONFIG_HOME", dir.File("home"));
+  const ScopedVariable dirs("XDG_CONFIG_DIRS",
+                            dir.File("vendor") + ":relative:" + dir.File("distro") + ":" + dir.File("site"));
+  FileSettingsStore store(FileSettingsStore::LocateFromEnvironment());
+  EXPECT_EQ(store.locations().user, dir.File("home/calvorn/settings.conf"));
+  EXPECT_EQ(store.locations().machine, dir.File("distro/calvorn/settings.conf"));
+  std::unique_ptr<SettingsKey> key = store.Open(SettingsRoot::Machine, "K", SettingsAccess::Read);
+  ASSERT_NE(key, nullptr);
+  EXPECT_EQ(key->GetText("Web"), u"distro");
+  EXPECT_EQ(store.Open(SettingsRoot::User, "K", SettingsAccess::Read), nullptr);
 }
 
 TEST(FileSettingsStoreTest, WritesTheFileAtomicallyWithItsFolders) {

@@ -80,7 +80,10 @@ class RecordingPlayerBody : public ZORActorAgilePlayer {
   void RouteTo(const XQVector3& target, std::int32_t flags, float maxDistance) override;
   void CancelPathFinding() override;
   void Shrug() override { calls.emplace_back("Shrug"); }
-  void GrabClimb() override { calls.emplace_back("GrabClimb"); }
+  bool GrabClimb() override {
+    calls.emplace_back("GrabClimb");
+    return true;
+  }
   void HangDrop() override { calls.emplace_back("HangDrop"); }
   void Jump() override { calls.emplace_back("Jump"); }
   std::int32_t RouteSpeed() const;

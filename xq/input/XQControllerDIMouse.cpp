@@ -1,5 +1,7 @@
 #include "xq/input/XQControllerDIMouse.h"
 
+#include "platform/InputDevices.h"
+#include "xq/input/XQControllerManagerDI.h"
 #include "xq/input/XQInputDIMouseAxis.h"
 #include "xq/input/XQInputDIMouseButton.h"
 #include "xq/input/XQInputDIMouseWheel.h"
@@ -30,6 +32,14 @@ std::int32_t XQControllerDIMouse::OffsetOf(platform::InputObjectType type) {
     default:
       return -1;
   }
+}
+
+bool XQControllerDIMouse::IsMouseAttached() const {
+  if (!GetDevice()) return false;
+  for (const platform::InputDeviceInfo& device : XQControllerManagerDI::GetDirectInput().Enumerate()) {
+    if (device.kind == platform::InputDeviceKind::Mouse) return true;
+  }
+  return false;
 }
 
 const platform::InputObject* XQControllerDIMouse::FindAxis(platform::InputObjectType type) const {

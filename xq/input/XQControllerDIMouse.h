@@ -45,6 +45,9 @@ class XQControllerDIMouse : public XQControllerDI {
 
   /// The mouse's axis objects.
   const std::vector<platform::InputObject>& GetAxisObjects() const { return m_axisObjects; }
+  /// Whether the machine lists a mouse among its attached devices. The
+  /// system mouse opens without one, so its device alone does not tell.
+  bool IsMouseAttached() const;
   /// The state of the last read.
   const platform::MouseState& GetState() const { return m_state; }
 
