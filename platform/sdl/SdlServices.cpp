@@ -1,5 +1,7 @@
 #include "platform/sdl/SdlServices.h"
 
+#include <sys/wait.h>
+
 #include <cstdio>
 
 #include "platform/Messages.h"
@@ -79,8 +81,20 @@ std::optional<std::string> SdlClipboard::GetText() {
   return text;
 }
 
+DesktopOpenerFiles::~DesktopOpenerFiles() {
+  ReapFinished();
+}
+
 bool DesktopOpenerFiles::OpenFile(const char* path) {
-  return DesktopOpen::OpenFile(path);
+  ReapFinished();
+  pid_t child = 0;
+  if (!DesktopOpen::OpenFile(path, program_, &child)) return false;
+  started_.push_back(child);
+  return true;
+}
+
+void DesktopOpenerFiles::ReapFinished() {
+  std::erase_if(started_, [](pid_t child) { return ::waitpid(child, nullptr, WNOHANG) != 0; });
 }
 
 }  // namespace platform

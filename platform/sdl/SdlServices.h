@@ -2,9 +2,11 @@
 // The SDL platform's cursor, message boxes and clipboard.
 
 #include <SDL2/SDL.h>
+#include <sys/types.h>
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/Clipboard.h"
 #include "platform/CursorControl.h"
@@ -56,7 +58,19 @@ class SdlClipboard final : public Clipboard {
 /// for.
 class DesktopOpenerFiles final : public DesktopFiles {
  public:
+  /// `program` is the opener (xdg-open when null), looked up on PATH.
+  explicit DesktopOpenerFiles(const char* program = nullptr) : program_(program) {}
+  DesktopOpenerFiles(const DesktopOpenerFiles&) = delete;
+  DesktopOpenerFiles& operator=(const DesktopOpenerFiles&) = delete;
+  ~DesktopOpenerFiles() override;
   bool OpenFile(const char* path) override;
+
+ private:
+  // Collects the openers that have ended, so that none lingers as a zombie
+  // until the program quits.
+  void ReapFinished();
+  const char* program_;
+  std::vector<pid_t> started_;
 };
 
 }  // namespace platform
