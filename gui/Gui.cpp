@@ -241,7 +241,14 @@ void Gui::SetControlFactory(ControlFactory* factory) {
 }
 
 void Gui::AddScreen(std::unique_ptr<Layer> screen) {
-  if (screen) m_screens.push_back(std::move(screen));
+  if (!screen) return;
+  for (std::unique_ptr<Layer>& held : m_screens) {
+    if (std::strcmp(held->GetName(), screen->GetName()) != 0) continue;
+    if (m_pCurrentScreen == held.get()) m_pCurrentScreen = screen.get();
+    held = std::move(screen);
+    return;
+  }
+  m_screens.push_back(std::move(screen));
 }
 
 Layer* Gui::FindScreen(const char* name) const {

@@ -147,9 +147,11 @@ class Gui {
   bool IsDrawing() const { return m_bDrawing; }
   void SetDrawing(bool drawing) { m_bDrawing = drawing; }
 
-  /// The screens: the top layers of the screen files, each with its font.
-  /// `AddScreen` takes the layer (null is ignored); `FindScreen` gives the
-  /// screen of that name or null (not owned).
+  /// The screens: named records of the game's screens, each with its font
+  /// and font size value, which the game registers. `AddScreen` takes the
+  /// layer (null is ignored); one of a name already there takes the old
+  /// one's place (and its place as the current screen). `FindScreen` gives
+  /// the screen of that name or null (not owned).
   void AddScreen(std::unique_ptr<Layer> screen);
   Layer* FindScreen(const char* name) const;
   /// The screen shown now (one of the screens, not owned), or null.

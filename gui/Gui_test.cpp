@@ -279,6 +279,13 @@ TEST_F(GuiTest, ScreensAndControlsAreFoundByName) {
   EXPECT_EQ(gui.FindScreen(nullptr), nullptr);
   gui.SetCurrentScreen(gui.FindScreen("fe_options"));
   EXPECT_STREQ(gui.GetCurrentScreen()->GetName(), "fe_options");
+  // A screen registered again replaces the first, as the current one too.
+  std::unique_ptr<Gui::Layer> again(gui.CreateLayer());
+  again->SetName("fe_options");
+  const Gui::Layer* second = again.get();
+  gui.AddScreen(std::move(again));
+  EXPECT_EQ(gui.FindScreen("fe_options"), second);
+  EXPECT_EQ(gui.GetCurrentScreen(), second);
   {
     const Gui::Entry title(Gui::ControlDef(&gui, "title"));
     EXPECT_EQ(gui.FindControl("title"), &title);

@@ -215,6 +215,7 @@ class ZORApplication : public XQApplicationForChaptersForSets {
   ZORAudioEffectManager* GetAudioEffectManager() const;
   /// The same without the assertion (null: none).
   ZORAudioEffectManager* FindAudioEffectManager() const { return m_ptrAudioEffectManager.get(); }
+  ZORFrontEndManager* FindFrontEndManager() const { return m_pFrontEndManager.get(); }
   ZORLoadingThread* FindLoadingScreen() const { return m_ploadingScreen.get(); }
   ZORInputControllerPC* FindInputController() const { return m_inputController.get(); }
   ZORLogoManager* FindLogoManager() const { return m_pLogoManager.get(); }

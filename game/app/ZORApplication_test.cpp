@@ -19,6 +19,7 @@
 #include "engine/input/QyInputManager.h"
 #include "engine/render/QyWindowManager.h"
 #include "engine/scene/QyNavMeshManager.h"
+#include "engine/scene/QySceneGraphManager.h"
 #include "engine/scene/QySgEntityNode.h"
 #include "game/app/QyJovApp.h"
 #include "game/app/ZORApplicationPC.h"
@@ -32,6 +33,8 @@
 #include "game/characters/ZORSimpleActor.h"
 #include "game/frontend/ZORCityMap.h"
 #include "game/frontend/ZORCommonUIComponents.h"
+#include "game/frontend/ZORFrontEndManager.h"
+#include "game/frontend/ZORFrontEndScene.h"
 #include "game/frontend/ZORLogoManager.h"
 #include "game/frontend/ZORManuscript.h"
 #include "game/interface/ZORButtonMap.h"
@@ -941,6 +944,26 @@ TEST_F(ZORApplicationTest, ANewGameShowsTheInventoryWithNothingExamined) {
   app.GetLogic()->Restart();
   ASSERT_EQ(examine.count, 2);
   EXPECT_TRUE(examine.last.value);
+}
+
+// A new game gives the game back the level scenes that the menus' scene
+// switched off, even when no closing of the menus does it first.
+TEST_F(ZORApplicationTest, ARestartGivesBackTheLevelScenesTheMenusSwitchedOff) {
+  TestApplication& app = InGame();
+  QySceneGraphManager* scenes = QySceneGraphManager::Find();
+  ASSERT_NE(scenes, nullptr);
+  QyNodePtr level(new QySgNode);
+  level->SetName("QY_LEVEL_sample");
+  level->SetBaseFlags(level->GetBaseFlags() | QY_BASEFLAG_ENABLED);
+  scenes->AppendSgNode(static_cast<QySgNode*>(level.Get()));
+  ZORFrontEndScene& menus = app.GetFrontEndManager()->GetScene();
+  menus.Show();
+  ASSERT_EQ(level->GetBaseFlags() & QY_BASEFLAG_ENABLED, 0u);
+  app.GetLogic()->Restart();
+  EXPECT_NE(level->GetBaseFlags() & QY_BASEFLAG_ENABLED, 0u);
+  EXPECT_TRUE(menus.GetDisabledLevels().empty());
+  menus.Hide();
+  scenes->RemoveSgNode(static_cast<QySgNode*>(level.Get()));
 }
 
 TEST_F(ZORApplicationTest, TheInterfaceIconsGoWithTheLogic) {

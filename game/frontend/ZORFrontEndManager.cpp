@@ -16,6 +16,7 @@
 #include "game/input/ZORInputControllerPC.h"
 #include "game/input/ZORMouseController.h"
 #include "game/logic/ZORLogic.h"
+#include "gui/DataManager.h"
 #include "gui/EventManager.h"
 #include "gui/GYParam.h"
 #include "gui/Gui.h"
@@ -30,6 +31,9 @@ namespace {
 constexpr const char* kFrontEndManagerOwner = "FE";
 constexpr const char* kRootLayer = "FEL_Root_Layer";
 constexpr const char* kStateVariable = "fe_state";
+// The front end's screen, as the GUI knows it, and the menus' text size.
+constexpr const char* kScreenName = "fe_main";
+constexpr std::int32_t kTextSize = 24;
 
 // The scripts of the screen files the manager runs.
 constexpr const char* kConfirmQuitToMain = "FE_Confirm_QuitToMain";
@@ -129,7 +133,8 @@ ZORFrontEndManager::ZORFrontEndManager(Gui::Gui* gui, ZORLogic* logic, Parts* pa
       std::make_unique<Gui::ValueOut<Gui::GuiColour>>(values, kFrontEndManagerOwner, "T_GREYED_COLOUR");
   m_pGreyedColour->Set(Colour(188, 157, 70, 150));
   m_pTextSize = std::make_unique<Gui::ValueOut<std::int32_t>>(values, kFrontEndManagerOwner, "T_SZ");
-  m_pTextSize->Set(24);
+  m_pTextSize->Set(kTextSize);
+  RegisterScreen(gui);
 
   m_pRootLayer = gui ? gui->FindLayer(kRootLayer) : nullptr;
   if (m_pRootLayer) m_pRootLayer->SetVisibleRecursive(false);
@@ -152,6 +157,17 @@ ZORFrontEndManager::ZORFrontEndManager(Gui::Gui* gui, ZORLogic* logic, Parts* pa
   m_pDisableConcept.reset(Gui::NewSignal<Gui::MessageBool>(gui, kFrontEndManagerOwner, "DisableConcept"));
 
   m_scene.SetSoundCallback(&m_soundCallback);
+}
+
+// The loading screen writes with the font of this screen, at a quarter of
+// its size value: the screen file's default font at the menus' text size.
+void ZORFrontEndManager::RegisterScreen(Gui::Gui* gui) {
+  if (!gui) return;
+  std::unique_ptr<Gui::Layer> screen(gui->CreateLayer());
+  screen->SetName(kScreenName);
+  screen->SetFont(gui->GetDataManager().GetDefaultFont());
+  screen->SetFontSize(4.0f * static_cast<float>(kTextSize));
+  gui->AddScreen(std::move(screen));
 }
 
 ZORFrontEndManager::~ZORFrontEndManager() {

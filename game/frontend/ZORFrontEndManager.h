@@ -152,6 +152,8 @@ class ZORFrontEndManager {
   void SetRootVisible(bool visible);
   static void SetGameUIHidden(bool hidden);
   static void SetMouse(ZORInputControllerPC* controller, bool on);
+  // Registers the front end's screen "fe_main" with the GUI.
+  static void RegisterScreen(Gui::Gui* gui);
 
   using CommandSlot = Gui::MessageSlot<ZORFrontEndManager, Gui::MessageEmpty>;
   std::unique_ptr<CommandSlot> m_pGotoNewGame;

@@ -681,11 +681,17 @@ void ZORLogic::ForgetPlayerObject() {
   if (ZORApplication* app = ZORApplication::Find()) app->ClearPlayerObject();
 }
 
+// A movie a script plays ends with its game: it stops at once and its
+// covering layer goes, so the menus do not show it running on and saving is
+// allowed again.
 void ZORLogic::ResetFrontEndScreens() {
   ZORApplication* app = ZORApplication::Find();
   if (!app) return;
-  app->GetLogoManager()->ClearVideos();
+  ZORLogoManager* movies = app->GetLogoManager();
+  movies->ClearVideos();
+  movies->StopVideo(0.0f);
   app->HideCutSceneBars();
+  if (ZORFrontEndManager* frontEnd = app->FindFrontEndManager()) frontEnd->RestoreLevelScenes();
 }
 
 void ZORLogic::StopAllCues() {
