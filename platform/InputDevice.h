@@ -84,7 +84,10 @@ class InputDevice {
   virtual InputResult Poll() = 0;
 };
 
-/// The keyboard's state by USB HID keyboard usage.
+/// The keyboard's state by USB HID keyboard usage. A key pressed and let go
+/// between two reads of a device reads as down once and up at the next read
+/// (one let go and pressed again as up once), so no press is missed however
+/// long the reads are apart.
 struct KeyboardState {
   /// 0x80 while the key with that usage is down, else 0. A key down that has
   /// no usage below 256 (media and browser keys) marks entry 0.
@@ -110,6 +113,8 @@ struct MouseState {
   int32_t y = 0;
   int32_t z = 0;
   /// 0x80 while down: 0 left, 1 right, 2 middle, 3 and 4 the side buttons.
+  /// A click between two reads of the device reads as down once and up at
+  /// the next read, as a key does.
   std::array<uint8_t, 8> buttons{};
 };
 

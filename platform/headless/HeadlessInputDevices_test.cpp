@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/HidUsages.h"
 #include "platform/Messages.h"
 #include "platform/headless/HeadlessPlatform.h"
@@ -111,11 +113,115 @@ TEST_F(HeadlessInputDevicesTest, PauseIsLatchedForEachKeyboardUntilItsNextRead) 
   KeyboardState state;
   ASSERT_EQ(first->GetState(state), InputResult::Ok);
   EXPECT_TRUE(state.pausePressed);
-  EXPECT_EQ(state.keys[kPause], 0);
+  EXPECT_EQ(state.keys[kPause], 0x80);  // down for this read, as any key
   ASSERT_EQ(first->GetState(state), InputResult::Ok);
   EXPECT_FALSE(state.pausePressed);
+  EXPECT_EQ(state.keys[kPause], 0);
   ASSERT_EQ(second->GetState(state), InputResult::Ok);
   EXPECT_TRUE(state.pausePressed);
+}
+
+// What a key or a button goes through between two reads of a device, and
+// what the two reads after it report. A press or a release the reads fell
+// between is still read once.
+struct BetweenReads {
+  const char* name;
+  bool heldBefore;           // down at the read before
+  std::vector<bool> events;  // down / up, in order, all before the next read
+  bool first;                // the next read: down?
+  bool second;               // the read after: down?
+};
+
+const BetweenReads kBetweenReads[] = {
+    {"a click", false, {true, false}, true, false},
+    {"two clicks", false, {true, false, true, false}, true, false},
+    {"let go and pressed again", true, {false, true}, false, true},
+    {"pressed, let go and pressed again", false, {true, false, true}, true, true},
+    {"pressed", false, {true}, true, true},
+    {"let go", true, {false}, false, false},
+    {"held", true, {}, true, true},
+    {"left alone", false, {}, false, false},
+};
+
+TEST_F(HeadlessInputDevicesTest, AKeyPressedAndLetGoBetweenTwoReadsIsReadDownOnceThenUp) {
+  std::unique_ptr<KeyboardDevice> keyboard = platform_.input().OpenKeyboard(window_.get());
+  ASSERT_EQ(keyboard->Acquire(), InputResult::Ok);
+  for (const BetweenReads& c : kBetweenReads) {
+    SCOPED_TRACE(c.name);
+    for (const Scancode key : {kA, kAudioMute}) {  // a key with its own entry, and one reported at entry 0
+      const size_t entry = key < 256 ? key : 0;
+      SCOPED_TRACE(key);
+      KeyboardState state;
+      input().SetKey(key, c.heldBefore);
+      ASSERT_EQ(keyboard->GetState(state), InputResult::Ok);
+      for (const bool down : c.events) input().SetKey(key, down);
+      ASSERT_EQ(keyboard->GetState(state), InputResult::Ok);
+      EXPECT_EQ(state.keys[entry], c.first ? 0x80 : 0);
+      ASSERT_EQ(keyboard->GetState(state), InputResult::Ok);
+      EXPECT_EQ(state.keys[entry], c.second ? 0x80 : 0);
+      input().SetKey(key, false);
+      ASSERT_EQ(keyboard->GetState(state), InputResult::Ok);
+    }
+  }
+}
+
+TEST_F(HeadlessInputDevicesTest, AButtonClickedBetweenTwoReadsIsReadDownOnceThenUp) {
+  std::unique_ptr<MouseDevice> mouse = platform_.input().OpenMouse(window_.get());
+  ASSERT_EQ(mouse->Acquire(), InputResult::Ok);
+  for (const BetweenReads& c : kBetweenReads) {
+    SCOPED_TRACE(c.name);
+    for (const uint32_t button : {0u, 1u, 4u}) {
+      SCOPED_TRACE(button);
+      MouseState state;
+      input().SetMouseButton(button, c.heldBefore);
+      ASSERT_EQ(mouse->GetState(state), InputResult::Ok);
+      for (const bool down : c.events) input().SetMouseButton(button, down);
+      ASSERT_EQ(mouse->GetState(state), InputResult::Ok);
+      EXPECT_EQ(state.buttons[button], c.first ? 0x80 : 0);
+      ASSERT_EQ(mouse->GetState(state), InputResult::Ok);
+      EXPECT_EQ(state.buttons[button], c.second ? 0x80 : 0);
+      input().SetMouseButton(button, false);
+      ASSERT_EQ(mouse->GetState(state), InputResult::Ok);
+    }
+  }
+}
+
+// Each reader sees the click at its own next read, whoever read before it;
+// a failed read keeps it, and a device that had lost the window's focus
+// reads the state as it is.
+TEST_F(HeadlessInputDevicesTest, EachDeviceReadsAClickOnceWhoeverElseReadIt) {
+  std::unique_ptr<MouseDevice> first = platform_.input().OpenMouse(window_.get());
+  std::unique_ptr<MouseDevice> second = platform_.input().OpenMouse(window_.get());
+  ASSERT_EQ(first->Acquire(), InputResult::Ok);
+  ASSERT_EQ(second->Acquire(), InputResult::Ok);
+  input().SetMouseButton(1, true);
+  input().SetMouseButton(1, false);
+  MouseState state;
+  ASSERT_EQ(first->GetState(state), InputResult::Ok);
+  EXPECT_EQ(state.buttons[1], 0x80);
+  ASSERT_EQ(first->GetState(state), InputResult::Ok);
+  EXPECT_EQ(state.buttons[1], 0);
+  input().SetFault(InputHub::MOUSE_INSTANCE, InputFault::Read, true);
+  EXPECT_EQ(second->GetState(state), InputResult::Failed);
+  input().SetFault(InputHub::MOUSE_INSTANCE, InputFault::Read, false);
+  ASSERT_EQ(second->GetState(state), InputResult::Ok);
+  EXPECT_EQ(state.buttons[1], 0x80);
+  ASSERT_EQ(second->GetState(state), InputResult::Ok);
+  EXPECT_EQ(state.buttons[1], 0);
+
+  std::unique_ptr<KeyboardDevice> keyboard = platform_.input().OpenKeyboard(window_.get());
+  ASSERT_EQ(keyboard->Acquire(), InputResult::Ok);
+  platform_.SwitchAway();
+  Pump();
+  KeyboardState keys;
+  EXPECT_EQ(keyboard->GetState(keys), InputResult::InputLost);
+  input().SetKey(kA, true);  // pressed in another program
+  input().SetKey(kA, false);
+  platform_.SwitchTo(*window_);
+  Pump();
+  ASSERT_EQ(keyboard->Acquire(), InputResult::Ok);
+  ASSERT_EQ(keyboard->GetState(keys), InputResult::Ok);
+  EXPECT_EQ(keys.keys[kA], 0);
 }
 
 TEST_F(HeadlessInputDevicesTest, EachMouseSumsItsOwnMovementWhileAcquired) {

@@ -160,7 +160,7 @@ TEST_F(SdlInputDevicesTest, KeysButtonsMovementAndWheelComeFromTheEvents) {
   KeyboardState keys;
   ASSERT_EQ(keyboard->GetState(keys), InputResult::Ok);
   EXPECT_EQ(keys.keys[SDL_SCANCODE_A], 0x80);
-  EXPECT_EQ(keys.keys[SDL_SCANCODE_PAUSE], 0);
+  EXPECT_EQ(keys.keys[SDL_SCANCODE_PAUSE], 0x80);  // pressed and let go since the last read
   EXPECT_TRUE(keys.pausePressed);
 
   MouseState state;
@@ -171,6 +171,46 @@ TEST_F(SdlInputDevicesTest, KeysButtonsMovementAndWheelComeFromTheEvents) {
   EXPECT_EQ(state.buttons[1], 0x80);
   EXPECT_EQ(state.buttons[2], 0);
   EXPECT_EQ(platform_->input().CursorPosition(*window_), (Point{30, 40}));
+}
+
+// A click and a key tap whose events all come before the next read, as on a
+// slow frame: each device reads them down once, then up.
+TEST_F(SdlInputDevicesTest, AClickAndAKeyTapBetweenTwoReadsAreReadDownOnceThenUp) {
+  std::unique_ptr<KeyboardDevice> keyboard = platform_->input().OpenKeyboard(window_.get());
+  std::unique_ptr<MouseDevice> mouse = platform_->input().OpenMouse(window_.get());
+  ASSERT_EQ(keyboard->Acquire(), InputResult::Ok);
+  ASSERT_EQ(mouse->Acquire(), InputResult::Ok);
+  KeyboardState keys;
+  MouseState buttons;
+  ASSERT_EQ(keyboard->GetState(keys), InputResult::Ok);
+  ASSERT_EQ(mouse->GetState(buttons), InputResult::Ok);
+
+  for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+    SDL_Event key{};
+    key.type = type;
+    key.key.windowID = windowId_;
+    key.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    key.key.keysym.scancode = SDL_SCANCODE_SPACE;
+    Push(key);
+  }
+  for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+    SDL_Event button{};
+    button.type = type;
+    button.button.windowID = windowId_;
+    button.button.button = SDL_BUTTON_RIGHT;
+    button.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    Push(button);
+  }
+  Pump();
+
+  ASSERT_EQ(keyboard->GetState(keys), InputResult::Ok);
+  EXPECT_EQ(keys.keys[SDL_SCANCODE_SPACE], 0x80);
+  ASSERT_EQ(mouse->GetState(buttons), InputResult::Ok);
+  EXPECT_EQ(buttons.buttons[1], 0x80);
+  ASSERT_EQ(keyboard->GetState(keys), InputResult::Ok);
+  EXPECT_EQ(keys.keys[SDL_SCANCODE_SPACE], 0);
+  ASSERT_EQ(mouse->GetState(buttons), InputResult::Ok);
+  EXPECT_EQ(buttons.buttons[1], 0);
 }
 
 TEST_F(SdlInputDevicesTest, MovingTheCursorIsNotMouseMovement) {

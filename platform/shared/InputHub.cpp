@@ -25,6 +25,44 @@ std::string Numbered(const char* stem, uint32_t number) {
   return text;
 }
 
+/// A press or a release shorter than the time between two reads of a device
+/// would never be seen if a read told only the state of that moment. Each
+/// device keeps what its last read reported and the changes since: a key
+/// that went down (up) since a read that reported it up (down) reads down
+/// (up) once, whatever it is now; the read after tells the state again. So
+/// a click between two reads is one press and one release, and a key let go
+/// and pressed again between two reads one release and one press. A key
+/// with no change since the last read reads as it is.
+template <size_t N>
+class ChangeLatch {
+ public:
+  void Changed(size_t index, bool down) {
+    if (index >= N) return;
+    (down ? wentDown_ : wentUp_).set(index);
+  }
+
+  /// What this read reports of the state `now`; the changes are used up.
+  std::bitset<N> Read(const std::bitset<N>& now) {
+    const std::bitset<N> shown = (reported_ & ~wentUp_ & now) | (~reported_ & (wentDown_ | now));
+    reported_ = shown;
+    wentDown_.reset();
+    wentUp_.reset();
+    return shown;
+  }
+
+  /// The changes so far are forgotten (a device acquired again reads the
+  /// state as it is).
+  void Forget() {
+    wentDown_.reset();
+    wentUp_.reset();
+  }
+
+ private:
+  std::bitset<N> reported_;
+  std::bitset<N> wentDown_;
+  std::bitset<N> wentUp_;
+};
+
 }  // namespace
 
 /// What every opened device shares: its place in the hub's list and its
@@ -53,6 +91,9 @@ class InputHub::OpenDevice {
 
   virtual void OnMovement(int32_t /*dx*/, int32_t /*dy*/, int32_t /*dz*/) {}
   virtual void OnPause() {}
+  /// A key (by scancode) or a mouse button went down or up.
+  virtual void OnKey(Scancode /*scancode*/, bool /*down*/) {}
+  virtual void OnButton(uint32_t /*index*/, bool /*down*/) {}
 
  protected:
   InputResult DoAcquire() {
@@ -135,9 +176,10 @@ class HubKeyboard final : public KeyboardDevice, public InputHub::OpenDevice {
   InputResult GetState(KeyboardState& state) override {
     const InputResult result = CheckRead();
     if (result != InputResult::Ok) return result;
+    const std::bitset<512> keys = latch_.Read(keys_);
     state.keys.fill(0);
-    for (size_t scancode = 0; scancode < keys_.size(); ++scancode) {
-      if (keys_.test(scancode)) state.keys[scancode < 256 ? scancode : 0] = 0x80;
+    for (size_t scancode = 0; scancode < keys.size(); ++scancode) {
+      if (keys.test(scancode)) state.keys[scancode < 256 ? scancode : 0] = 0x80;
     }
     state.pausePressed = pausePressed_;
     pausePressed_ = false;
@@ -148,12 +190,20 @@ class HubKeyboard final : public KeyboardDevice, public InputHub::OpenDevice {
     if (Receiving()) pausePressed_ = true;
   }
 
+  void OnKey(Scancode scancode, bool down) override {
+    if (Receiving()) latch_.Changed(scancode, down);
+  }
+
  private:
-  void OnAcquired() override { pausePressed_ = false; }
+  void OnAcquired() override {
+    pausePressed_ = false;
+    latch_.Forget();
+  }
 
   const std::bitset<512>& keys_;
   std::vector<InputObject> objects_;  // keys are not listed as objects
   bool pausePressed_ = false;
+  ChangeLatch<512> latch_;
 };
 
 class HubMouse final : public MouseDevice, public InputHub::OpenDevice {
@@ -196,8 +246,11 @@ class HubMouse final : public MouseDevice, public InputHub::OpenDevice {
     state.y = dy_;
     state.z = dz_;
     dx_ = dy_ = dz_ = 0;
+    std::bitset<8> now;
+    for (uint32_t i = 0; i < buttonCount_; ++i) now.set(i, buttons_[i] != 0);
+    const std::bitset<8> buttons = latch_.Read(now);
     state.buttons.fill(0);
-    for (uint32_t i = 0; i < buttonCount_; ++i) state.buttons[i] = buttons_[i];
+    for (uint32_t i = 0; i < buttonCount_; ++i) state.buttons[i] = buttons.test(i) ? 0x80 : 0;
     return InputResult::Ok;
   }
 
@@ -208,12 +261,20 @@ class HubMouse final : public MouseDevice, public InputHub::OpenDevice {
     dz_ = AddWrapping(dz_, dz);
   }
 
+  void OnButton(uint32_t index, bool down) override {
+    if (Receiving() && index < buttonCount_) latch_.Changed(index, down);
+  }
+
  private:
-  void OnAcquired() override { dx_ = dy_ = dz_ = 0; }
+  void OnAcquired() override {
+    dx_ = dy_ = dz_ = 0;
+    latch_.Forget();
+  }
 
   const std::array<uint8_t, 8>& buttons_;
   uint32_t buttonCount_;
   std::vector<InputObject> objects_;
+  ChangeLatch<8> latch_;
   int32_t dx_ = 0;
   int32_t dy_ = 0;
   int32_t dz_ = 0;
@@ -322,8 +383,10 @@ void InputHub::SetCursorPosition(const Window& window, Point client) {
 void InputHub::KeyChanged(Scancode scancode, bool down) {
   if (scancode >= keysDown_.size()) return;
   const bool wasDown = keysDown_.test(scancode);
+  if (down == wasDown) return;  // a key held repeats its down
   keysDown_.set(scancode, down);
-  if (scancode == hid::kPause && down && !wasDown) {
+  for (OpenDevice* device : open_) device->OnKey(scancode, down);
+  if (scancode == hid::kPause && down) {
     for (OpenDevice* device : open_) device->OnPause();
   }
 }
@@ -337,7 +400,9 @@ void InputHub::WheelTurned(int32_t delta) {
 }
 
 void InputHub::MouseButtonChanged(uint32_t index, bool down) {
-  if (index < buttons_.size()) buttons_[index] = down ? 0x80 : 0;
+  if (index >= buttons_.size() || (buttons_[index] != 0) == down) return;
+  buttons_[index] = down ? 0x80 : 0;
+  for (OpenDevice* device : open_) device->OnButton(index, down);
 }
 
 void InputHub::SetMouseShape(uint32_t buttons, bool wheel) {

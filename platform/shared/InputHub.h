@@ -33,7 +33,10 @@ enum class InputFault : uint8_t {
 /// the window it was opened for has the focus. The keyboard's keys, the
 /// mouse's buttons and the cursor are one state for every opened device;
 /// mouse movement goes to each acquired mouse device separately, so that
-/// two readers do not take each other's movement. Main thread only.
+/// two readers do not take each other's movement, and so do the presses and
+/// releases of keys and buttons a device has not read yet (a click shorter
+/// than the time between two reads is read as one press and one release by
+/// each device). Main thread only.
 class InputHub : public InputDevices {
  public:
   /// Instance of the system keyboard.
