@@ -1145,7 +1145,9 @@ bool XQScriptVM::Interpret() {
   // The code's translation, when the process has one for this very code: its
   // cells stand for the instructions at even offsets, decoded and checked
   // once, and run while the pc is even; everything they leave to the plain
-  // decoding goes through `slow` as above.
+  // decoding goes through `slow` as above, but for a conditional jump to an
+  // unchecked target, which the plain decoding's own handler takes (so that
+  // it is counted only when taken).
   using Cell = XQScriptTranslation::Cell;
   const Cell* cells = nullptr;
   if (p.m_translation && p.m_translation->Describes(code, m_effectiveLength))
@@ -1187,6 +1189,7 @@ bool XQScriptVM::Interpret() {
       &&tJumpIfTrue,
       &&tJumpIfFalse,
       &&tJump,
+      &&tJumpIfUnchecked,
   };
 
 #define XQ_VM_NEXT()                                               \
@@ -1686,6 +1689,22 @@ tJump:
   --jumpsLeft;
   pc = cell->operand;
   XQ_VM_TNEXT();
+
+// A conditional jump to an unchecked target: counted only when taken, as
+// the plain decoding counts it. Not taken, it is popped and passed by (its
+// operand is in the code); taken, or with its operand or the stack missing,
+// the plain decoding runs it.
+tJumpIfUnchecked:
+  word = CodeWord(code + pc);
+  at = pc + 2;
+  if (top == 0 || at > lastWord) goto slow;
+  if ((topValue != 0) != (word == OP_JUMPIFTRUE)) {
+    --top;
+    topValue = XQ_VM_READ_TOP();
+    pc += 4;
+    XQ_VM_TNEXT();
+  }
+  goto* kNext[word];
   // NOLINTEND(clang-analyzer-core.NullDereference, clang-analyzer-core.DivideZero)
 
 edge:
