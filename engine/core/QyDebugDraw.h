@@ -55,7 +55,8 @@ class QyDebugDraw {
                               std::uint32_t layer) = 0;
   virtual void DrawLines(const QyVector3* positions, const std::uint32_t* colours, std::uint32_t count,
                          QyNodeBase* material = nullptr) = 0;
-  virtual void DrawLine(const QyVector3& from, const QyVector3& to, QyRGBA colour) = 0;
+  virtual void DrawLine(const QyVector3& from, const QyVector3& to, QyRGBA colour,
+                        QyNodeBase* material = nullptr) = 0;
   virtual void DrawMeridianSphere(std::uint32_t colour, const QyVector3& centre, float radius,
                                   std::int32_t count, std::int32_t segments) = 0;
   virtual void DrawSphereGizmo(const QyMatrix44& world, float radius, std::uint32_t segments) = 0;
@@ -67,8 +68,8 @@ class QyDebugDraw {
                              std::uint32_t screenSize) = 0;
   virtual void DrawCameraModel(const QyMatrix44& matrix, const QySgCameraNode* camera, QyRGBA colour,
                                QyRGBA lensColour, float size = 1.0f, std::uint32_t screenSize = 0) = 0;
-  virtual void DrawRangeSphere(const QyVector3& centre, float innerRadius, float outerRadius, QyRGBA colour,
-                               QyRGBA outerColour, std::uint32_t segments, bool filled) = 0;
+  virtual void DrawRangeSphere(std::uint32_t fill, std::uint32_t innerFill, const QyVector3& centre,
+                               float radius, float innerScale, bool innerFlag, std::int32_t segments) = 0;
 
  protected:
   /// Becomes the one `Find` answers.

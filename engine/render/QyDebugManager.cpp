@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "engine/common/QyMaths.h"
 #include "engine/common/QyMatrixParts.h"
@@ -107,6 +106,29 @@ QyVector3 CirclePoint(std::uint32_t axis, const QyVector3& centre, float radius,
     default:
       return QyVector3(centre.x + c, centre.y + s, centre.z);
   }
+}
+
+// The frame of a circle about `centre` that faces the active camera: its
+// plane is perpendicular to the direction from the camera's position to
+// the centre, its first axis across that direction and the camera's up
+// axis. False without an active camera or with the centre at the camera.
+struct FacingFrame {
+  QyVector3 right, up, direction;
+};
+
+bool FacingFrameAt(const QyVector3& centre, FacingFrame& frame) {
+  const QyCameraManager* cameras = QyCameraManager::Find();
+  const QySgCameraNode* camera = cameras ? cameras->GetActiveCamera() : nullptr;
+  if (!camera) return false;
+  const QyMatrix44& eye = camera->GetWorldMatrix();
+  QyVector3 direction = centre - QyMatrixRow(eye, 3);
+  if (QyVector3::Length(direction) <= 1e-7f) return false;
+  direction.Normalise();
+  QyVector3 right = QyVector3::Cross(AxisRow(eye, 1), direction);
+  if (QyVector3::Length(right) <= 1e-7f) right = AxisRow(eye, 0);
+  right.Normalise();
+  frame = {right, QyVector3::Cross(direction, right), direction};
+  return true;
 }
 
 }  // namespace
@@ -300,8 +322,11 @@ void QyDebugManager::DrawLines(const QyVector3* positions, const std::uint32_t* 
   Submit(g);
 }
 
-void QyDebugManager::DrawLine(const QyVector3& from, const QyVector3& to, QyRGBA colour) {
-  QyDrawDebugLine(from, to, colour.value);
+void QyDebugManager::DrawLine(const QyVector3& from, const QyVector3& to, QyRGBA colour,
+                              QyNodeBase* material) {
+  const QyVector3 points[2] = {from, to};
+  const std::uint32_t colours[2] = {colour.value, colour.value};
+  DrawLines(points, colours, 2, material);
 }
 
 void QyDebugManager::DrawLineStrip(std::uint32_t colour, const QyVector3* points, std::uint32_t count) {
@@ -416,24 +441,15 @@ void QyDebugManager::DrawSphereGizmo(const QyMatrix44& world, float radius, std:
   SetWorldMatrix(world);
   DrawWireSphereAxisColours(QyVector3::Zero, radius, n);
   ResetWorldMatrix();
-  const QyCameraManager* cameras = QyCameraManager::Find();
-  const QySgCameraNode* camera = cameras ? cameras->GetActiveCamera() : nullptr;
-  if (!camera || n <= 0) return;
-  // The facing circle in world space: its plane is perpendicular to the
-  // direction from the camera, turned by the camera's up axis.
-  const QyMatrix44& eye = camera->GetWorldMatrix();
+  FacingFrame facing;
+  if (n <= 0 || !FacingFrameAt(QyMatrixRow(world, 3), facing)) return;
+  // The facing circle in world space.
   const QyVector3 centre = QyMatrixRow(world, 3);
-  QyVector3 direction = centre - QyMatrixRow(eye, 3);
-  if (QyVector3::Length(direction) <= 1e-7f) return;
-  direction.Normalise();
-  QyVector3 right = QyVector3::Cross(AxisRow(eye, 1), direction);
-  if (QyVector3::Length(right) <= 1e-7f) right = AxisRow(eye, 0);
-  right.Normalise();
-  const QyVector3 up = QyVector3::Cross(direction, right);
   QyVector3 points[CIRCLE_POINTS];
   for (std::int32_t i = 0; i <= n; ++i) {
     const float theta = static_cast<float>(i) * QY_TWO_PI / static_cast<float>(n);
-    points[i] = centre + Scaled(right, std::cos(theta) * radius) + Scaled(up, std::sin(theta) * radius);
+    points[i] =
+        centre + Scaled(facing.right, std::cos(theta) * radius) + Scaled(facing.up, std::sin(theta) * radius);
   }
   DrawLineStrip(QY_DEBUG_FACING_COLOUR, points, static_cast<std::uint32_t>(n) + 1);
 }
@@ -771,42 +787,24 @@ void QyDebugManager::DrawScreenQuad(QyNodePtr material, float x, float y, float 
 
 // --- Range spheres ---------------------------------------------------------------------------
 
-void QyDebugManager::DrawRangeSphere(const QyVector3& centre, float innerRadius, float outerRadius,
-                                     QyRGBA colour, QyRGBA outerColour, std::uint32_t segments, bool filled) {
-  if (segments < 3) segments = 3;
-  // The point at `angle` on the circle of `radius` about axis `axis`.
-  const auto onCircle = [&centre](std::uint32_t axis, float radius, float angle) {
-    const float a = radius * std::cos(angle);
-    const float b = radius * std::sin(angle);
-    switch (axis) {
-      case 0:
-        return QyVector3(centre.x, centre.y + a, centre.z + b);
-      case 1:
-        return QyVector3(centre.x + a, centre.y, centre.z + b);
-      default:
-        return QyVector3(centre.x + a, centre.y + b, centre.z);
+void QyDebugManager::DrawRangeSphere(std::uint32_t fill, std::uint32_t innerFill, const QyVector3& centre,
+                                     float radius, float innerScale, bool innerFlag, std::int32_t segments) {
+  for (std::uint32_t axis = 0; axis < 3; ++axis)
+    DrawDisc(axis, QY_DEBUG_AXIS_COLOURS[axis], fill, innerFill, centre, radius, innerScale, innerFlag,
+             segments);
+  FacingFrame facing;
+  if (segments > 0 && FacingFrameAt(centre, facing)) {
+    // The disc about z under a matrix whose x and y axes lie across the view.
+    QyMatrix44 world;
+    const QyVector3 rows[4] = {facing.right, facing.up, facing.direction, centre};
+    for (int row = 0; row < 4; ++row) {
+      world.m[row][0] = rows[row].x;
+      world.m[row][1] = rows[row].y;
+      world.m[row][2] = rows[row].z;
     }
-  };
-  constexpr float kTwoPi = 6.2831853f;
-  const float step = kTwoPi / static_cast<float>(segments);
-  std::vector<QyVector3> disc;
-  for (std::uint32_t axis = 0; axis < 3; ++axis) {
-    for (std::uint32_t i = 0; i < segments; ++i) {
-      const float a0 = step * static_cast<float>(i);
-      const float a1 = step * static_cast<float>(i + 1);
-      DrawLine(onCircle(axis, innerRadius, a0), onCircle(axis, innerRadius, a1), colour);
-      DrawLine(onCircle(axis, outerRadius, a0), onCircle(axis, outerRadius, a1), outerColour);
-      if (filled) {
-        const QyVector3 q[4] = {onCircle(axis, innerRadius, a0), onCircle(axis, outerRadius, a0),
-                                onCircle(axis, outerRadius, a1), onCircle(axis, innerRadius, a1)};
-        disc.insert(disc.end(), {q[0], q[1], q[2], q[0], q[2], q[3]});
-      }
-    }
+    SetWorldMatrix(world);
+    DrawDiscZ(QY_DEBUG_FACING_COLOUR, fill, innerFill, QyVector3::Zero, radius, innerScale, innerFlag,
+              segments);
   }
-  if (!disc.empty()) {
-    const std::vector<QyRGBA> colours(disc.size(), QyRGBA(colour.Red(), colour.Green(), colour.Blue(), 0x40));
-    const auto count = static_cast<std::uint32_t>(disc.size());
-    DrawPrimitives(QyNodePtr(), disc.data(), colours.data(), count, count, QY_PRIMITIVE_TRIANGLELIST,
-                   QY_DEBUG_RENDER_LAYER);
-  }
+  ResetWorldMatrix();
 }

@@ -115,8 +115,10 @@ class QyDebugManager : public QyManagerBase, public QyDebugDraw {
   /// the material or the 3D debug material.
   void DrawLines(const QyVector3* positions, const std::uint32_t* colours, std::uint32_t count,
                  QyNodeBase* material = nullptr) override;
-  /// Draws a line from `from` to `to` in one colour.
-  void DrawLine(const QyVector3& from, const QyVector3& to, QyRGBA colour) override;
+  /// Draws a line from `from` to `to` in one colour, as `DrawLines` does
+  /// (with the material or the 3D debug material).
+  void DrawLine(const QyVector3& from, const QyVector3& to, QyRGBA colour,
+                QyNodeBase* material = nullptr) override;
   /// A strip through `count` points in two passes, layer 3: first faintly
   /// (alpha 16) without depth test or writes, then in the full colour with
   /// them.
@@ -231,12 +233,14 @@ class QyDebugManager : public QyManagerBase, public QyDebugDraw {
 
   // --- Range spheres ------------------------------------------------------------------
 
-  /// Draws the range of a light at `centre`: circles of `segments` lines
-  /// about the three axes at `innerRadius` in `colour` and at `outerRadius`
-  /// in `outerColour`; with `filled`, the discs between the two circles as
-  /// translucent triangles too.
-  void DrawRangeSphere(const QyVector3& centre, float innerRadius, float outerRadius, QyRGBA colour,
-                       QyRGBA outerColour, std::uint32_t segments, bool filled) override;
+  /// The range of a light at `centre`: the discs about x, y and z
+  /// (`DrawDiscX`, `DrawDiscY`, `DrawDiscZ`) outlined in the axis colours,
+  /// then a disc facing the active camera outlined in 0x80808000 (none
+  /// without an active camera), all of `radius` with the given fills, inner
+  /// scale and inner flag. The facing disc is drawn under a world matrix;
+  /// the world matrix is the identity afterwards.
+  void DrawRangeSphere(std::uint32_t fill, std::uint32_t innerFill, const QyVector3& centre, float radius,
+                       float innerScale, bool innerFlag, std::int32_t segments) override;
 
  private:
   // One request of the primitive manager, written and committed; then the

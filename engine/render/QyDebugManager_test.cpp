@@ -10,7 +10,9 @@
 #include "engine/draw/QyMaterialManagerBase.h"
 #include "engine/render/QyWindowManager.h"
 #include "engine/scene/QyCameraManager.h"
+#include "engine/scene/QyDefLightNode.h"
 #include "engine/scene/QySgCameraNode.h"
+#include "engine/scene/QySgLightNode.h"
 
 namespace {
 
@@ -275,6 +277,130 @@ TEST_F(QyDebugManagerTest, MeridianSpheresTurnAboutYAndNeedAPositiveCount) {
   EXPECT_EQ(draws.size(), 4u * 2u) << "0, π/2, π and 3π/2, two passes each";
   EXPECT_FLOAT_EQ(draws[0].world.m[3][1], 1.0f);
   EXPECT_FALSE(debug.IsWorldMatrixSet());
+}
+
+// A range sphere is three discs about x, y and z outlined in the axis
+// colours and a fourth facing the camera in 0x80808000, all of the radius
+// and with the fills given: each an outline in two passes, then a spoke a
+// segment from the inner circle (in the inner fill) to the outer one or the
+// centre (in the fill).
+TEST_F(QyDebugManagerTest, ARangeSphereDrawsAxisDiscsAndADiscFacingTheCamera) {
+  QyCameraManager cameras;
+  QyNodePtr camera(new QySgCameraNode);
+  cameras.SetActiveCamera(static_cast<QySgCameraNode*>(camera.Get()));  // at the origin
+  const QyVector3 centre(1.0f, 2.0f, 3.0f);
+  const std::uint32_t outlines[4] = {0x7F7F0000u, 0x7F007F00u, 0x7F00007Fu, 0x80808000u};
+  struct Case {
+    bool innerFlag;
+    float spokeEnd;  // the distance of each spoke's second end from the centre
+  } cases[] = {{true, 2.0f}, {false, 0.0f}};
+  for (const Case& c : cases) {
+    prims.BeginWindow();
+    debug.DrawRangeSphere(0x80FF0000u, 0x4000FF00u, centre, 2.0f, 0.5f, c.innerFlag, 8);
+    const std::vector<Draw> draws = Draws();
+    ASSERT_EQ(draws.size(), 4u * (2u + 8u)) << c.innerFlag;
+    for (std::uint32_t disc = 0; disc < 4; ++disc) {
+      const Draw& faint = draws[disc * 10];
+      const Draw& outline = draws[disc * 10 + 1];
+      EXPECT_EQ(faint.type, QY_PRIM_LINESTRIP);
+      EXPECT_EQ(faint.colours[0], (outlines[disc] & 0x00FFFFFFu) | 0x10000000u) << disc;
+      EXPECT_EQ(outline.colours[0], outlines[disc]) << disc;
+      ASSERT_EQ(outline.positions.size(), 9u) << disc;
+      // The axis discs at the centre in world space; the facing one about
+      // the origin under its matrix.
+      const QyVector3 origin = disc < 3 ? centre : QyVector3();
+      for (const QyVector3& point : outline.positions) {
+        EXPECT_NEAR(QyVector3::Length(point - origin), 2.0f, 1e-5f) << disc;
+        const float along[3] = {point.x - origin.x, point.y - origin.y, point.z - origin.z};
+        EXPECT_NEAR(along[disc < 3 ? disc : 2], 0.0f, 1e-5f) << "in the plane across the axis, disc " << disc;
+      }
+      for (std::uint32_t spoke = 0; spoke < 8; ++spoke) {
+        const Draw& line = draws[disc * 10 + 2 + spoke];
+        ASSERT_EQ(line.positions.size(), 2u);
+        EXPECT_EQ(line.colours[0], 0x4000FF00u) << disc;
+        EXPECT_EQ(line.colours[1], 0x80FF0000u) << disc;
+        EXPECT_NEAR(QyVector3::Length(line.positions[0] - origin), 1.0f, 1e-5f) << disc;
+        EXPECT_NEAR(QyVector3::Length(line.positions[1] - origin), c.spokeEnd, 1e-5f) << disc;
+      }
+      EXPECT_FLOAT_EQ(outline.world.m[3][0], disc < 3 ? 0.0f : 1.0f) << disc;
+    }
+    // The facing disc's plane is across the view from the camera to the
+    // centre: its matrix's z axis is that direction, its x and y across it.
+    const QyMatrix44& facing = draws[31].world;
+    const QyVector3 view = QyVector3::Scale(1.0f / QyVector3::Length(centre), centre);
+    const QyVector3 rows[3] = {QyVector3(facing.m[0][0], facing.m[0][1], facing.m[0][2]),
+                               QyVector3(facing.m[1][0], facing.m[1][1], facing.m[1][2]),
+                               QyVector3(facing.m[2][0], facing.m[2][1], facing.m[2][2])};
+    EXPECT_NEAR(QyVector3::Dot(rows[2], view), 1.0f, 1e-5f);
+    EXPECT_NEAR(QyVector3::Dot(rows[0], view), 0.0f, 1e-5f);
+    EXPECT_NEAR(QyVector3::Dot(rows[1], view), 0.0f, 1e-5f);
+    EXPECT_NEAR(QyVector3::Length(rows[0]), 1.0f, 1e-5f);
+    EXPECT_NEAR(QyVector3::Length(rows[1]), 1.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(facing.m[3][1], 2.0f);
+    EXPECT_FLOAT_EQ(facing.m[3][2], 3.0f);
+    EXPECT_FALSE(debug.IsWorldMatrixSet());
+    EXPECT_FLOAT_EQ(prims.GetWorldMatrix().m[3][0], 0.0f);
+  }
+
+  // Transparent fills: the four outlines alone.
+  prims.BeginWindow();
+  debug.DrawRangeSphere(0x00FF0000u, 0x0000FF00u, centre, 2.0f, 0.5f, true, 8);
+  EXPECT_EQ(Draws().size(), 4u * 2u);
+  // Without an active camera: the axis discs alone.
+  cameras.SetActiveCamera(nullptr);
+  prims.BeginWindow();
+  debug.DrawRangeSphere(0x80FF0000u, 0x4000FF00u, centre, 2.0f, 0.5f, true, 8);
+  EXPECT_EQ(Draws().size(), 3u * (2u + 8u));
+}
+
+// A light's debug drawing draws its range with the debug manager: an ambient
+// light's discs of radius 0.2 about its position, filled as rings out to
+// 1.2 times that, in the light's colour at half scale.
+TEST_F(QyDebugManagerTest, ALightDrawsItsRangeAsDiscsAboutItsPosition) {
+  QyNodePtr definition(new QyDefLightNode);
+  auto& def = static_cast<QyDefLightNode&>(*definition.Get());
+  def.SetName("lamp");
+  QyMatrix44 at;
+  at.m[3][0] = 1.0f, at.m[3][1] = 2.0f, at.m[3][2] = 3.0f;
+  def.SetMatrix(at);
+  def.SetColour(0.5f, 1.0f, 1.5f, 1.0f);
+  def.SetFlags(QY_LIGHTTYPE_AMBIENT);
+  QyNodePtr made;
+  def.CreateInstance(made, 0, nullptr, nullptr);
+  auto* light = static_cast<QySgLightNode*>(made.Get());
+  light->UpdateWorldMatrix();
+  light->Update();
+  light->DebugRender();
+  const std::vector<Draw> draws = Draws();
+  ASSERT_EQ(draws.size(), 3u * (2u + 16u)) << "no camera: the three axis discs of 16 segments";
+  const QyVector3 centre(1.0f, 2.0f, 3.0f);
+  for (std::uint32_t disc = 0; disc < 3; ++disc) {
+    const Draw& outline = draws[disc * 18 + 1];
+    EXPECT_EQ(outline.colours[0], QY_DEBUG_AXIS_COLOURS[disc]) << disc;
+    ASSERT_EQ(outline.positions.size(), 17u);
+    EXPECT_NEAR(QyVector3::Length(outline.positions[3] - centre), 0.2f, 1e-5f) << disc;
+    const Draw& spoke = draws[disc * 18 + 2];
+    EXPECT_EQ(spoke.colours[0], 0x804080C0u) << disc;
+    EXPECT_EQ(spoke.colours[1], 0x804080C0u) << disc;
+    EXPECT_NEAR(QyVector3::Length(spoke.positions[0] - centre), 0.24f, 1e-5f) << disc;
+    EXPECT_NEAR(QyVector3::Length(spoke.positions[1] - centre), 0.2f, 1e-5f) << disc;
+  }
+  light->Detach();
+  def.Detach();
+}
+
+// A line takes the material given, or the 3D debug material.
+TEST_F(QyDebugManagerTest, ALineTakesItsMaterial) {
+  QyNodePtr material(new QyDefMaterialNode);
+  debug.DrawLine(QyVector3(), QyVector3(1.0f, 0.0f, 0.0f), QyRGBA(0xFF00FF00u), material.Get());
+  debug.DrawLine(QyVector3(), QyVector3(0.0f, 1.0f, 0.0f), QyRGBA(0xFF00FF00u));
+  ASSERT_EQ(prims.GetOpenBatchCount(), 2u);
+  EXPECT_EQ(prims.GetOpenBatch(0).GetRun(0).m_pMaterial.Get(), material.Get());
+  EXPECT_EQ(prims.GetOpenBatch(1).GetRun(0).m_pMaterial.Get(), debug.GetMaterial3D());
+  const std::vector<Draw> draws = Draws();
+  EXPECT_EQ(draws[0].type, QY_PRIM_LINELIST);
+  EXPECT_EQ(draws[0].layer, 10u);
+  EXPECT_EQ(draws[0].colours, (std::vector<std::uint32_t>{0xFF00FF00u, 0xFF00FF00u}));
 }
 
 // One textured draw of a triangle with `material`; answers the temporary

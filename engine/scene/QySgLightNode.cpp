@@ -19,7 +19,7 @@
 namespace {
 
 constexpr std::uint32_t kLightLabelColour = 0x4F7F5F5F;
-constexpr std::uint32_t kRangeSegments = 16;
+constexpr std::int32_t kRangeSegments = 16;
 // Channel flags of an animated light: red, green and blue from words 12-14,
 // an intensity from word 15.
 constexpr std::uint32_t kChannelRed = 0x1000;
@@ -196,7 +196,7 @@ void QySgLightNode::DebugRender() {
   const bool detail = lights && (lights->GetDetailFlags() & 0x1u) != 0;
   switch (type) {
     case QY_LIGHTTYPE_AMBIENT:
-      debug->DrawRangeSphere(position, 0.2f, 1.2f, colour, colour, kRangeSegments, true);
+      debug->DrawRangeSphere(colour.value, colour.value, position, 0.2f, 1.2f, true, kRangeSegments);
       break;
     case QY_LIGHTTYPE_DIRECTIONAL: {
       QyMatrix44 arrow = world;
@@ -209,11 +209,11 @@ void QySgLightNode::DebugRender() {
     case QY_LIGHTTYPE_RADIAL: {
       if (detail) {
         const QyRGBA outer(colour.Red(), colour.Green(), colour.Blue(), 0);
-        debug->DrawRangeSphere(position, m_fRadius, 1.0f, colour, outer, kRangeSegments, false);
+        debug->DrawRangeSphere(colour.value, outer.value, position, m_fRadius, 1.0f, false, kRangeSegments);
       } else if (type == QY_LIGHTTYPE_POINT) {
-        debug->DrawRangeSphere(position, 0.2f, 1.2f, colour, colour, kRangeSegments, false);
+        debug->DrawRangeSphere(colour.value, colour.value, position, 0.2f, 1.2f, false, kRangeSegments);
       } else {
-        debug->DrawRangeSphere(position, 0.4f, 1.4f, colour, colour, kRangeSegments, false);
+        debug->DrawRangeSphere(colour.value, colour.value, position, 0.4f, 1.4f, false, kRangeSegments);
       }
       break;
     }

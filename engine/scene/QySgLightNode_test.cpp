@@ -182,12 +182,14 @@ TEST_F(QySgLightNodeTest, DebugRenderDrawsByType) {
   LabelRecorder labels;
   QyLightManager lights;
   light->Update();  // colour (0.5, 1, 1.5, 1): bytes (64, 128, 192, 128)
+  // The first value is the discs' radius, the second their inner scale; the
+  // flag draws the fill as a ring between the two.
   const struct {
     std::uint32_t type;
     bool detail;
-    float inner, outer;
-    bool filled;
-    std::uint32_t outerAlpha;
+    float radius, innerScale;
+    bool innerFlag;
+    std::uint32_t innerFillAlpha;
   } cases[] = {
       {QY_LIGHTTYPE_AMBIENT, false, 0.2f, 1.2f, true, 128},
       {QY_LIGHTTYPE_POINT, false, 0.2f, 1.2f, false, 128},
@@ -202,12 +204,13 @@ TEST_F(QySgLightNodeTest, DebugRenderDrawsByType) {
     light->DebugRender();
     ASSERT_EQ(debug.rangeSpheres.size(), 1u) << c.type;
     const auto& sphere = debug.rangeSpheres[0];
-    EXPECT_EQ(sphere.innerRadius, c.inner) << c.type;
-    EXPECT_EQ(sphere.outerRadius, c.outer) << c.type;
-    EXPECT_EQ(sphere.filled, c.filled) << c.type;
-    EXPECT_EQ(sphere.segments, 16u);
-    EXPECT_EQ(sphere.colour.value, 0x804080C0u);
-    EXPECT_EQ(sphere.outerColour.Alpha(), c.outerAlpha) << c.type;
+    EXPECT_EQ(sphere.radius, c.radius) << c.type;
+    EXPECT_EQ(sphere.innerScale, c.innerScale) << c.type;
+    EXPECT_EQ(sphere.innerFlag, c.innerFlag) << c.type;
+    EXPECT_EQ(sphere.segments, 16);
+    EXPECT_EQ(sphere.fill, 0x804080C0u);
+    EXPECT_EQ(sphere.innerFill & 0x00FFFFFFu, 0x004080C0u);
+    EXPECT_EQ(sphere.innerFill >> 24, c.innerFillAlpha) << c.type;
     EXPECT_EQ(sphere.centre.y, 2.0f);
   }
   ASSERT_FALSE(labels.texts.empty());

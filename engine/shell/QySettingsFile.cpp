@@ -189,14 +189,21 @@ int QyROSManager::LoadSettingsFile(QyFile* file, std::uint32_t flag) {
 int QySettingsFile::Load(QyFile* file, std::uint32_t flag) {
   if (!file) return 0;
   // Read in pieces and grown as the bytes arrive, so a size the file does not
-  // back costs no more memory than the bytes that are really there.
+  // back costs no more memory than the bytes that are really there. A piece
+  // may store fewer bytes than it reads (a text file folds each CR LF into
+  // one line feed): the text keeps what each piece stored.
   const std::uint32_t size = file->GetSize();
   constexpr std::uint32_t kPiece = 1u << 16;
   std::string text;
   for (std::uint32_t done = 0; done < size;) {
     const std::uint32_t piece = std::min(kPiece, size - done);
-    text.resize(std::size_t{done} + piece);
-    if (!file->ReadExact(piece, text.data() + done)) return 0;
+    const std::size_t kept = text.size();
+    text.resize(kept + piece);
+    std::uint32_t stored = 0;
+    if (!file->Read(piece, text.data() + kept, &stored)) return 0;
+    text.resize(kept + std::min(stored, piece));
+    // A file that ends before its size is read whole.
+    if (stored == 0) break;
     done += piece;
   }
 

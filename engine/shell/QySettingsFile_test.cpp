@@ -15,6 +15,7 @@
 #include "engine/core/QyPackFileManager.h"
 #include "engine/core/QyPackedFile.h"
 #include "engine/core/QySgNode.h"
+#include "engine/core/QyTextFile.h"
 #include "engine/overlay/QyROSManager.h"
 #include "tests/support/MemoryFile.h"
 #include "tests/support/PackWriter.h"
@@ -267,6 +268,17 @@ TEST_F(QySettingsFileTest, AnEntryDeclaringMoreThanThePackHoldsReadsWhatIsThere)
     }
     EXPECT_FLOAT_EQ(manager->m_fCameraMoveSpeed, 4.0f) << declared;
   }
+}
+
+// A text file stores each CR LF as one line feed, fewer bytes than it reads:
+// a file of many pieces is parsed to its end all the same.
+TEST_F(QySettingsFileTest, ALongCrLfTextFileIsReadToItsEnd) {
+  std::string text = "[Nobody]\r\n";
+  for (int i = 0; text.size() < 100u * 1024u; ++i) text += "Filler" + std::to_string(i) + "=1\r\n";
+  text += "[QyROSManager]\r\nCameraMoveSpeed=7.5\r\n";
+  QyTextFile file(new MemoryFile(std::vector<std::uint8_t>(text.begin(), text.end())), 0);
+  EXPECT_EQ(QySettingsFile::Load(&file, 0), 1);
+  EXPECT_FLOAT_EQ(manager->m_fCameraMoveSpeed, 7.5f);
 }
 
 TEST_F(QySettingsFileTest, TheOverlayManagerLoadsSettingsFilesThroughTheSameReader) {

@@ -61,6 +61,7 @@ class RecordingDebugManager : public QyDebugManager {
   struct Line {
     QyVector3 from, to;
     QyRGBA colour;
+    QyNodeBase* material = nullptr;
   };
   /// One `DrawSphereGizmo` call.
   struct SphereGizmo {
@@ -113,8 +114,9 @@ class RecordingDebugManager : public QyDebugManager {
   }
   void DrawScreenQuad(QyNodePtr material, float x, float y, float width, float height,
                       std::uint32_t colour) override;
-  void DrawLine(const QyVector3& from, const QyVector3& to, QyRGBA colour) override {
-    lines.push_back({from, to, colour});
+  void DrawLine(const QyVector3& from, const QyVector3& to, QyRGBA colour,
+                QyNodeBase* material = nullptr) override {
+    lines.push_back({from, to, colour, material});
   }
   void DrawSphereGizmo(const QyMatrix44& world, float radius, std::uint32_t segments) override {
     sphereGizmos.push_back({world, radius, segments});
@@ -126,15 +128,15 @@ class RecordingDebugManager : public QyDebugManager {
 
   /// One `DrawRangeSphere` call.
   struct RangeSphere {
+    std::uint32_t fill = 0, innerFill = 0;
     QyVector3 centre;
-    float innerRadius = 0.0f, outerRadius = 0.0f;
-    QyRGBA colour, outerColour;
-    std::uint32_t segments = 0;
-    bool filled = false;
+    float radius = 0.0f, innerScale = 0.0f;
+    bool innerFlag = false;
+    std::int32_t segments = 0;
   };
-  void DrawRangeSphere(const QyVector3& centre, float innerRadius, float outerRadius, QyRGBA colour,
-                       QyRGBA outerColour, std::uint32_t segments, bool filled) override {
-    rangeSpheres.push_back({centre, innerRadius, outerRadius, colour, outerColour, segments, filled});
+  void DrawRangeSphere(std::uint32_t fill, std::uint32_t innerFill, const QyVector3& centre, float radius,
+                       float innerScale, bool innerFlag, std::int32_t segments) override {
+    rangeSpheres.push_back({fill, innerFill, centre, radius, innerScale, innerFlag, segments});
   }
   std::vector<RangeSphere> rangeSpheres;
 

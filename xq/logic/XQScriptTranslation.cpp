@@ -166,12 +166,19 @@ XQScriptTranslation::XQScriptTranslation(const unsigned char* code, std::int32_t
       continue;
     }
     if (word == OP_JUMP || word == OP_JUMPIFTRUE || word == OP_JUMPIFFALSE) {
-      if (at + 4 > n) continue;
+      const bool conditional = word != OP_JUMP;
+      if (at + 4 > n) {
+        if (conditional) cell.kind = kJumpIfUnchecked;
+        continue;
+      }
       const std::int64_t target =
           std::int64_t{at} + 2 + static_cast<std::int16_t>(TranslatedWord(code + at + 2));
       // A target outside the code is reported by the plain decoding, and one
       // inside a word is decoded there.
-      if (target < 0 || target > n || (target & 1) != 0) continue;
+      if (target < 0 || target > n || (target & 1) != 0) {
+        if (conditional) cell.kind = kJumpIfUnchecked;
+        continue;
+      }
       cell.kind = word == OP_JUMP ? kJump : word == OP_JUMPIFTRUE ? kJumpIfTrue : kJumpIfFalse;
       cell.size = 4;
       cell.operand = static_cast<std::uint32_t>(target);

@@ -97,6 +97,11 @@ class XQScriptTranslation {
     kJumpIfTrue,   ///< to `operand`, an even offset inside the code
     kJumpIfFalse,  ///< to `operand`
     kJump,         ///< to `operand`
+    /// A conditional jump whose target is not a whole word inside the code
+    /// (or whose operand is not): popped and passed by when not taken, and
+    /// otherwise run by the plain decoding, so that it counts against the
+    /// turn's jumps only when taken, as there.
+    kJumpIfUnchecked,
     kNumKinds
   };
 

@@ -25,14 +25,22 @@ const char* const kScope =
     "\tV:\tv = [ 1.0, 2.0, 3.0 ]\r\n\tM:\tm = \"text\"\r\n\tI[2]:\ta\r\n\t\t[0] = 1\r\n\t\t[1] = 2\r\n"
     "{\\g}\r\n";
 
+// How many jumps, calls and the rest a turn may make: the jump limit, or
+// with none (0) the turn budget, whose end is reported.
+struct TurnLimits {
+  std::uint64_t jumpLimit = 64;
+  std::uint64_t turnBudget = 0;  // 0: the default budget
+};
+
 // One logic running one program, plain or translated, turn by turn.
 struct Runner {
-  Runner(const std::vector<unsigned char>& program, bool translated) : code(program) {
+  Runner(const std::vector<unsigned char>& program, bool translated, TurnLimits limits = {}) : code(program) {
     logic.AddScope("globals", kScope);
     entry = &logic.Core().AddProcess("obj");
     logic.Core().GetAliasManager()->SetAlias("h", "g");
     logic.Core().GetEventGenerator()->RegisterVariableEvent(0, "g", "i");
-    logic.Core().GetScriptVM()->SetJumpLimit(64);
+    logic.Core().GetScriptVM()->SetJumpLimit(limits.jumpLimit);
+    logic.Core().GetScriptVM()->SetTurnBudget(limits.turnBudget);
     if (translated)
       translation =
           std::make_shared<XQScriptTranslation>(code.data(), static_cast<std::int32_t>(code.size()));
@@ -88,8 +96,9 @@ struct Runner {
 
 // What `turns` turns of the program leave after each turn, plain or
 // translated (one logic at a time: the machine is the only one).
-std::vector<std::string> Transcript(const std::vector<unsigned char>& program, bool translated, int turns) {
-  Runner runner(program, translated);
+std::vector<std::string> Transcript(const std::vector<unsigned char>& program, bool translated, int turns,
+                                    TurnLimits limits = {}) {
+  Runner runner(program, translated, limits);
   std::vector<std::string> lines;
   for (int turn = 0; turn < turns; ++turn) {
     const std::string report = runner.Turn();
@@ -103,8 +112,9 @@ std::vector<std::string> Transcript(const std::vector<unsigned char>& program, b
 // neighbours: integers of every size (zero, small divisors, the extremes),
 // integer operations, reads and assignments of every kind of variable,
 // jumps inside, outside and into words, calls, returns, restarts and native
-// calls.
-std::vector<unsigned char> RandomProgram(std::mt19937& random) {
+// calls. A jumpy program is half conditional jumps (mostly to targets the
+// translation cannot check: odd, outside the code) and native calls.
+std::vector<unsigned char> RandomProgram(std::mt19937& random, bool jumpy = false) {
   ScriptAssembler a;
   auto pick = [&random](std::size_t n) { return static_cast<std::size_t>(random() % n); };
   const std::uint16_t literals[] = {0, 1, 2, 3, 7, 50, 99};
@@ -125,7 +135,8 @@ std::vector<unsigned char> RandomProgram(std::mt19937& random) {
                                       {"g", "a_rather_long_variable_name"}};
   const std::size_t pieces = 4 + pick(14);
   for (std::size_t i = 0; i < pieces; ++i) {
-    switch (pick(12)) {
+    const std::size_t kind = jumpy && pick(2) == 0 ? (pick(3) == 0 ? 10 : 13) : pick(12);
+    switch (kind) {
       case 0:
         a.Word(literals[pick(std::size(literals))]);
         break;
@@ -165,6 +176,16 @@ std::vector<unsigned char> RandomProgram(std::mt19937& random) {
       case 10:
         a.Call(0x1001, static_cast<std::int16_t>(pick(3)));
         break;
+      case 13: {
+        // A condition, then a conditional jump by -24 .. 24 bytes or far
+        // outside the code.
+        a.Word(static_cast<std::uint16_t>(pick(2)));
+        const std::int16_t far[] = {0x7001, 0x7000, -0x7000, -0x6FFF};
+        const std::int16_t offset = pick(4) == 0 ? far[pick(std::size(far))]
+                                                 : static_cast<std::int16_t>(static_cast<int>(pick(49)) - 24);
+        a.Op(pick(2) == 0 ? OP_JUMPIFTRUE : OP_JUMPIFFALSE).Word(static_cast<std::uint16_t>(offset));
+        break;
+      }
       default:
         a.Op(OP_DT_WORD).I32(words[pick(std::size(words))]).Op(operations[pick(12)]);
         break;
@@ -192,6 +213,38 @@ TEST(XQScriptTranslationTest, RunsAsThePlainDecodingOnRandomPrograms) {
     for (std::size_t i = 0; i + 1 < code.size(); i += 2)
       words += " " + std::to_string(code[i] | (code[i + 1] << 8));
     ASSERT_EQ(Transcript(code, true, 4), Transcript(code, false, 4)) << "program " << program << ":" << words;
+  }
+}
+
+// A conditional jump counts against the turn's jumps only when it is taken,
+// whichever its target: a jump not taken whose target the translation
+// cannot check (odd, outside the code) does not cut the turn on either
+// decoding. With small jump limits and turn budgets, every turn of random
+// programs full of such jumps ends at the same instruction on both.
+TEST(XQScriptTranslationTest, CutsTurnsAsThePlainDecodingAtSmallLimits) {
+  ScopedThrowingFatalReporter reporter;
+  // Push 1; a jump if false to an odd target, not taken; a native call.
+  ScriptAssembler a;
+  a.Word(1).Op(OP_JUMPIFFALSE).Word(5).Call(0x1001, 0);
+  const std::vector<unsigned char> example = a.Finish();
+  const std::vector<std::string> translated = Transcript(example, true, 2, {1, 0});
+  EXPECT_EQ(translated, Transcript(example, false, 2, {1, 0}));
+  ASSERT_FALSE(translated.empty());
+  EXPECT_NE(translated[0].find(" native 4097("), std::string::npos) << "the call in the first turn";
+
+  std::mt19937 random(107);
+  const TurnLimits limits[] = {{1, 0}, {2, 0}, {3, 0}, {0, 1}, {0, 2}, {0, 3}};
+  for (int program = 0; program < 150; ++program) {
+    const std::vector<unsigned char> code = RandomProgram(random, true);
+    if (code.empty()) continue;
+    std::string words;
+    for (std::size_t i = 0; i + 1 < code.size(); i += 2)
+      words += " " + std::to_string(code[i] | (code[i + 1] << 8));
+    for (const TurnLimits& limit : limits) {
+      ASSERT_EQ(Transcript(code, true, 12, limit), Transcript(code, false, 12, limit))
+          << "program " << program << " jump limit " << limit.jumpLimit << " turn budget " << limit.turnBudget
+          << ":" << words;
+    }
   }
 }
 

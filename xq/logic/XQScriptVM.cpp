@@ -29,6 +29,12 @@ float AsFloat(std::uint32_t bits) {
   return value;
 }
 
+// Whether a stack cell of this type holds a text (its address) rather than
+// a number.
+bool IsTextType(std::int32_t type) {
+  return type == TY_STRING || type == TY_HASH_STRING;
+}
+
 std::uint32_t FloatBits(float value) {
   std::uint32_t bits;
   std::memcpy(&bits, &value, 4);
@@ -777,17 +783,26 @@ void XQScriptVM::AssignWord() {
     m_fault = true;
     return;
   }
+  // A text goes into no number (its cell holds its address, which differs
+  // from run to run) nor into a fixed text.
+  const auto refuseText = [&] {
+    FormatValue(text, sizeof text, value, valueType);
+    XQFatalError(__FILE__, __LINE__, "Can't assign string '%s' to %s.%s at runtime", text, m_objectName,
+                 m_variableName);
+    m_fault = true;
+  };
   switch (type) {
     case XQ_NDT_INTEGER:
     case XQ_NDT_FLOAT:
     case XQ_NDT_BOOLEAN:
+      if (IsTextType(valueType)) {
+        refuseText();
+        return;
+      }
       vars->SetValue(m_objectName, m_variableName, type, &value.u, XQNDS_NOT_AN_ARRAY, entry, true);
       return;
     case XQ_NDT_STRING:
-      FormatValue(text, sizeof text, value, valueType);
-      XQFatalError(__FILE__, __LINE__, "Can't assign string '%s' to %s.%s at runtime", text, m_objectName,
-                   m_variableName);
-      m_fault = true;
+      refuseText();
       return;
     case XQ_NDT_VECTOR3:
       XQFatalError(__FILE__, __LINE__, "Can't assign vector at runtime");
@@ -835,20 +850,33 @@ void XQScriptVM::AssignWordArrayElement() {
     return;
   }
   char text[64];
+  // A text goes into no number (its cell holds its address) nor into a
+  // fixed text.
+  const auto refuseText = [&] {
+    FormatValue(text, sizeof text, value, valueType);
+    XQFatalError(__FILE__, __LINE__, "Can't assign string '%s' at runtime", text);
+    m_fault = true;
+  };
   switch (type) {
     case XQ_NDT_INTEGER:
     case XQ_NDT_FLOAT:
     case XQ_NDT_BOOLEAN:
+      if (IsTextType(valueType)) {
+        refuseText();
+        return;
+      }
       vars->SetValue(m_objectName, m_variableName, type, &value.u, index, entry, true);
       return;
     case XQ_NDT_STRING:
-      FormatValue(text, sizeof text, value, valueType);
-      XQFatalError(__FILE__, __LINE__, "Can't assign string '%s' at runtime", text);
-      m_fault = true;
+      refuseText();
       return;
     case XQ_NDT_VECTOR3: {
       std::int32_t component = 0;
       if (!ReadComponent(component)) return;
+      if (IsTextType(valueType)) {
+        refuseText();
+        return;
+      }
       float xyz[3] = {0.0f, 0.0f, 0.0f};
       if (std::uint32_t(index) < std::uint32_t(numElements)) {
         const XQNamedDataValue* record =
@@ -1145,7 +1173,9 @@ bool XQScriptVM::Interpret() {
   // The code's translation, when the process has one for this very code: its
   // cells stand for the instructions at even offsets, decoded and checked
   // once, and run while the pc is even; everything they leave to the plain
-  // decoding goes through `slow` as above.
+  // decoding goes through `slow` as above, but for a conditional jump to an
+  // unchecked target, which the plain decoding's own handler takes (so that
+  // it is counted only when taken).
   using Cell = XQScriptTranslation::Cell;
   const Cell* cells = nullptr;
   if (p.m_translation && p.m_translation->Describes(code, m_effectiveLength))
@@ -1187,6 +1217,7 @@ bool XQScriptVM::Interpret() {
       &&tJumpIfTrue,
       &&tJumpIfFalse,
       &&tJump,
+      &&tJumpIfUnchecked,
   };
 
 #define XQ_VM_NEXT()                                               \
@@ -1369,8 +1400,9 @@ stateVarWord : {
 }
 
 assignWord : {
-  // To a single number whose reference is remembered.
-  if (top == 0) goto slow;
+  // To a single number whose reference is remembered; a text is refused
+  // through the handler.
+  if (top == 0 || IsTextType(p.m_exprTypes[top - 1])) goto slow;
   const unsigned char* const site = code + at;
   const ReferenceMemo* memo = &m_memos[MemoSlot(site)];
   if (memo->site != site || memo->run != m_run) [[unlikely]]
@@ -1585,7 +1617,7 @@ jump : {
 
 #define XQ_VM_T_ASSIGN(size)                                                              \
   tAssignWord##size : {                                                                   \
-    if (top == 0) goto slow;                                                              \
+    if (top == 0 || IsTextType(p.m_exprTypes[top - 1])) goto slow;                        \
     XQScriptTranslation::Slot* const slot = cell->slot;                                   \
     if (slot->run != run) [[unlikely]]                                                    \
       goto tCheckSlot;                                                                    \
@@ -1686,6 +1718,22 @@ tJump:
   --jumpsLeft;
   pc = cell->operand;
   XQ_VM_TNEXT();
+
+// A conditional jump to an unchecked target: counted only when taken, as
+// the plain decoding counts it. Not taken, it is popped and passed by (its
+// operand is in the code); taken, or with its operand or the stack missing,
+// the plain decoding runs it.
+tJumpIfUnchecked:
+  word = CodeWord(code + pc);
+  at = pc + 2;
+  if (top == 0 || at > lastWord) goto slow;
+  if ((topValue != 0) != (word == OP_JUMPIFTRUE)) {
+    --top;
+    topValue = XQ_VM_READ_TOP();
+    pc += 4;
+    XQ_VM_TNEXT();
+  }
+  goto* kNext[word];
   // NOLINTEND(clang-analyzer-core.NullDereference, clang-analyzer-core.DivideZero)
 
 edge:

@@ -932,6 +932,63 @@ TEST_P(XQScriptVMTest, VariableMessages) {
   }
 }
 
+// A text goes into no number: its cell holds its address, which differs from
+// run to run. It is refused as a text into a fixed text is, also by an
+// assignment whose reference the machine has kept (its second pass in a loop
+// that first assigned 0).
+TEST_P(XQScriptVMTest, NumbersRefuseTexts) {
+  AddArrays(logic);
+  logic.AddScope("numbers", "{num}\r\n\tF:\tf = 1.5\r\n\tB:\tb = TRUE\r\n{\\num}\r\n");
+  XQStateVariables& vars = *logic.Core().GetStateVariables();
+  XQScriptVM& vm = *logic.Core().GetScriptVM();
+  vm.SetJumpLimit(8);  // a text stored would loop on
+  const struct {
+    const char* object;
+    const char* name;
+  } singles[] = {{"global", "count"}, {"num", "f"}, {"num", "b"}};
+  for (const auto& v : singles) {
+    SCOPED_TRACE(v.name);
+    ScriptAssembler a;
+    a.Word(0)
+        .Label("assign")
+        .Op(OP_ASSIGN_WORD)
+        .VarRef(v.object, v.name)
+        .Op(OP_DT_STRING)
+        .String("hi")
+        .Branch(OP_JUMP, "assign");
+    Load(a);
+    EXPECT_EQ(RunExpectingFatal(),
+              std::string("Can't assign string 'hi' to ") + v.object + "." + v.name + " at runtime");
+  }
+  EXPECT_EQ(vars.GetInteger("global", "count"), 0);
+  EXPECT_EQ(vars.GetFloat("num", "f"), 0.0f);
+  EXPECT_FALSE(vars.GetBoolean("num", "b"));
+
+  const std::function<void(ScriptAssembler&)> elements[] = {
+      [](ScriptAssembler& a) {
+        a.Op(OP_DT_STRING).String("hi").Word(1).Op(OP_ASSIGN_WORD_ARRAY_ELEMENT).VarRef("arr", "ints");
+      },
+      [](ScriptAssembler& a) {
+        a.Op(OP_DT_STRING)
+            .String("hi")
+            .Word(1)
+            .Op(OP_ASSIGN_WORD_ARRAY_ELEMENT)
+            .VarRef("arr", "vecs")
+            .Word(0);
+      },
+  };
+  for (const auto& build : elements) {
+    ScriptAssembler a;
+    build(a);
+    a.Call(0x1000, 0);
+    Load(a);
+    EXPECT_EQ(RunExpectingFatal(), "Can't assign string 'hi' at runtime");
+  }
+  EXPECT_EQ(vars.GetIntegerArray("arr", "ints")[1], 8);
+  EXPECT_EQ(vars.GetVector3("arr", "vecs", 1)[0], 4.0f);
+  vm.SetJumpLimit(0);
+}
+
 // A text read from a mutable string stays what it was on the stack while the
 // process waits, whatever happens to the variable, and is saved as that text.
 TEST_P(XQScriptVMTest, PushedTextOutlivesTheVariable) {
