@@ -898,11 +898,23 @@ void XQScriptVM::AssignWordArrayElement() {
 
 void XQScriptVM::AssignVector(bool element) {
   const auto index = element ? static_cast<std::int32_t>(Pop()) : XQNDS_NOT_AN_ARRAY;
+  // A text among the three components is refused, as by the other
+  // assignments: its cell holds its address.
+  const XQProcess& p = *m_ptrProcess;
+  bool text = false;
+  for (std::uint32_t i = 1; i <= 3 && i <= p.m_topOfExprStack; ++i)
+    text = text || IsTextType(p.m_exprTypes[p.m_topOfExprStack - i]);
   float xyz[3];
   xyz[2] = AsFloat(Pop());
   xyz[1] = AsFloat(Pop());
   xyz[0] = AsFloat(Pop());
   if (m_fault || !ReadVariableReference()) return;
+  if (text) {
+    XQFatalError(__FILE__, __LINE__, "Can't assign a string to vector %s.%s at runtime", m_objectName,
+                 m_variableName);
+    m_fault = true;
+    return;
+  }
   for (int i = 0; i < 3; ++i) m_scratch[i] = FloatBits(xyz[i]);
   m_vars->SetValue(m_objectName, m_variableName, XQ_NDT_VECTOR3, xyz, index, nullptr, true);
 }

@@ -986,6 +986,31 @@ TEST_P(XQScriptVMTest, NumbersRefuseTexts) {
   }
   EXPECT_EQ(vars.GetIntegerArray("arr", "ints")[1], 8);
   EXPECT_EQ(vars.GetVector3("arr", "vecs", 1)[0], 4.0f);
+
+  // A whole vector with a text among its components.
+  const std::function<void(ScriptAssembler&)> vectors[] = {
+      [](ScriptAssembler& a) {
+        a.Op(OP_DT_WORD).F32(1.0f).Op(OP_DT_STRING).String("hi").Op(OP_DT_WORD).F32(3.0f);
+        a.Op(OP_ASSIGN_VECTOR3).VarRef("global", "pos");
+      },
+      [](ScriptAssembler& a) {
+        a.Op(OP_DT_STRING).String("hi").Op(OP_DT_WORD).F32(2.0f).Op(OP_DT_WORD).F32(3.0f).Word(1);
+        a.Op(OP_ASSIGN_VECTOR3_ARRAY_ELEMENT).VarRef("arr", "vecs");
+      },
+  };
+  const std::string vectorNames[] = {"global.pos", "arr.vecs"};
+  const std::vector<float> pos(vars.GetVector3("global", "pos"), vars.GetVector3("global", "pos") + 3);
+  const std::vector<float> vec(vars.GetVector3("arr", "vecs", 1), vars.GetVector3("arr", "vecs", 1) + 3);
+  for (std::size_t i = 0; i < std::size(vectors); ++i) {
+    ScriptAssembler a;
+    vectors[i](a);
+    a.Call(0x1000, 0);
+    Load(a);
+    EXPECT_EQ(RunExpectingFatal(), "Can't assign a string to vector " + vectorNames[i] + " at runtime");
+  }
+  EXPECT_EQ(std::vector<float>(vars.GetVector3("global", "pos"), vars.GetVector3("global", "pos") + 3), pos);
+  EXPECT_EQ(std::vector<float>(vars.GetVector3("arr", "vecs", 1), vars.GetVector3("arr", "vecs", 1) + 3),
+            vec);
   vm.SetJumpLimit(0);
 }
 
