@@ -65,8 +65,8 @@ class WholeGameTest : public ::testing::Test {
   /// Runs frames until `done` holds, at most `limit`; the frames run.
   int FramesUntil(const std::function<bool()>& done, int limit);
   /// Runs frames until `done` holds, for at most a minute on the machine's
-  /// clock (`WholeGamePlayer::WaitFor`); false, with a failure of the test
-  /// naming `what`, when it did not come.
+  /// clock and 600 frames (`WholeGamePlayer::WaitFor`); false, with a
+  /// failure of the test naming `what`, when it did not come.
   bool WaitFor(const char* what, const std::function<bool()>& done);
   /// Runs frames until the set is shown: in play, loaded, the loading
   /// screen gone and the fade at rest (`WholeGamePlayer::WaitUntilTheSetIsShown`).

@@ -36,8 +36,8 @@ bool WholeGamePlayer::WaitFor(const char* what, const std::function<bool()>& don
   const auto limit = std::chrono::steady_clock::now() + kWaitLimit;
   int frames = 0;
   while (!done()) {
-    if (std::chrono::steady_clock::now() >= limit) {
-      ADD_FAILURE() << "waited " << kWaitLimit.count() << " s (" << frames << " frames) for " << what;
+    if (frames >= kWaitFrames && std::chrono::steady_clock::now() >= limit) {
+      ADD_FAILURE() << "waited " << kWaitLimit.count() << " s and " << frames << " frames for " << what;
       return false;
     }
     if (!m_run.Frames(1)) {

@@ -24,17 +24,19 @@ class WholeGamePlayer {
   static constexpr platform::Point kBesideTheCrate{724, 560};
   static constexpr platform::Point kOnTheFloor{291, 496};
 
-  /// How long a wait for a state of the game may take on the machine's own
-  /// clock, however slow its frames (a loaded machine, a sanitizer build):
-  /// only a state that never comes takes it.
+  /// How long a wait for a state of the game may take: a minute on the
+  /// machine's own clock and 600 frames (20 s on the passes' clock), both,
+  /// however slow the frames (a loaded machine, a sanitizer build). Only a
+  /// state that never comes takes it.
   static constexpr std::chrono::seconds kWaitLimit{60};
+  static constexpr int kWaitFrames = 600;
 
   ZORApplicationPC& Game();
   /// Runs frames until `done` holds, at most `limit`; the frames run.
   int FramesUntil(const std::function<bool()>& done, int limit);
-  /// Runs frames until `done` holds, for at most `kWaitLimit`; false, with a
-  /// failure of the test that names `what`, when it did not come in that
-  /// time or the run ended first.
+  /// Runs frames until `done` holds, for at most `kWaitLimit` and
+  /// `kWaitFrames`; false, with a failure of the test that names `what`,
+  /// when it did not come in that time or the run ended first.
   bool WaitFor(const char* what, const std::function<bool()>& done);
   /// Runs the pass whose frame draws the state the last pass's update made:
   /// the engine draws each update in the frame of the pass after it.
