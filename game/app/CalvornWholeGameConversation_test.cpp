@@ -172,18 +172,16 @@ class CalvornWholeGameConversationTest : public WholeGameTest {
   // Waits for the speech menu to take the player's choice, then clicks the
   // choice's square in the strip.
   void Choose(std::int32_t index) {
-    FramesUntil(
-        [&] {
-          return SpeechMenu().GetMenuState() == 3 &&
-                 Game().GetLogic()->GetPlayerLogicMode() == ZOR_PLAYER_MODE_SPEECH_MENU;
-        },
-        300);
-    ASSERT_EQ(SpeechMenu().GetMenuState(), 3) << "the menu is open";
+    ASSERT_TRUE(WaitFor("the speech menu", [&] {
+      return SpeechMenu().GetMenuState() == 3 &&
+             Game().GetLogic()->GetPlayerLogicMode() == ZOR_PLAYER_MODE_SPEECH_MENU;
+    }));
     auto* strip =
         dynamic_cast<Gui::JOVLinearMenu*>(TheGui().FindControl(SampleInstallBuilder::kSpeechMenuControl));
     ASSERT_NE(strip, nullptr);
     ASSERT_EQ(strip->GetEntryCount(), 2);
-    ASSERT_NO_FATAL_FAILURE(Frames(10));  // the layer fades in
+    // The speech menu's layer (the game's name for it) fades in.
+    ASSERT_TRUE(WaitFor("the speech menu's layer", [&] { return IsLayerShown("TALK_Root_Layer"); }));
     const float x = strip->GetMargin() + Gui::JOVLinearMenu::kEntrySize * (static_cast<float>(index) + 0.5f);
     ASSERT_TRUE(run->MoveMouseOntoControl(*strip, x, Gui::JOVLinearMenu::kEntrySize * 0.5f));
     ASSERT_TRUE(run->Frames(1));
@@ -205,7 +203,8 @@ TEST_F(CalvornWholeGameConversationTest,
   HearSound();
   Play([&] { StartSample(WholeGameStartAtTheSet(true)); });
   Play([&] {
-    FramesUntil([&] { return Game().FindPlayerObject() && Game().GetInputLockCountdown() == 0.0f; }, 120);
+    WaitFor("the game to take input",
+            [&] { return Game().FindPlayerObject() && Game().GetInputLockCountdown() == 0.0f; });
   });
   EXPECT_NE(SpeakerFace(), nullptr) << "the speaker has a face";
 
@@ -280,7 +279,7 @@ TEST_F(CalvornWholeGameConversationTest, TheMusicFadesInAsItsCueSaysAndIsNotHear
   // Back in play, the music goes on where it was paused.
   Play([&] {
     ASSERT_TRUE(run->ClickControl(SampleInstallBuilder::kPauseResume));
-    FramesUntil([&] { return Game().GetState() == ZOR_APP_STATE_IN_GAME; }, 30);
+    WaitFor("the game in play", [&] { return Game().GetState() == ZOR_APP_STATE_IN_GAME; });
     ASSERT_TRUE(run->Frames(10));
   });
   EXPECT_GT(Loudest(1470 * 4), 0) << "the music is heard again";
@@ -295,14 +294,14 @@ TEST_F(CalvornWholeGameConversationTest, TheSliceTheSampleWriterWritesIsPlayedFr
   HearSound();
   Play([&] { StartSample("-window"); });
   Play([&] {
-    FramesUntil([&] { return Game().GetLogoManager()->GetItemAge() > 1.1f; }, 60);
+    WaitFor("the legal notice's first second", [&] { return Game().GetLogoManager()->GetItemAge() > 1.1f; });
     ASSERT_TRUE(run->TapKey(platform::hid::kSpace));
-    FramesUntil([&] { return Game().GetState() == ZOR_APP_STATE_FRONT_END; }, 300);
+    WaitFor("the menus", [&] { return Game().GetState() == ZOR_APP_STATE_FRONT_END; });
   });
   ASSERT_EQ(Game().GetState(), ZOR_APP_STATE_FRONT_END);
   Play([&] {
     ASSERT_TRUE(run->ClickControl(SampleInstallBuilder::kMainMenuNewGame));
-    FramesUntil([&] { return Game().GetState() == ZOR_APP_STATE_IN_GAME; }, 60);
+    WaitFor("the game in play", [&] { return Game().GetState() == ZOR_APP_STATE_IN_GAME; });
   });
   ASSERT_EQ(Game().GetState(), ZOR_APP_STATE_IN_GAME);
   Play([&] { FramesUntil([&] { return MusicCue() != nullptr; }, 120); });

@@ -46,7 +46,7 @@ class CalvornWholeGameDoorTest : public WholeGameTest {
   // Once the game takes input again, the player clicks the floor at (x, z)
   // of the current set, where the set's camera shows it.
   void ClickTheFloorAt(float x, float z) {
-    FramesUntil([&] { return Game().GetInputLockCountdown() == 0.0f; }, 120);
+    WaitFor("the game to take input", [&] { return Game().GetInputLockCountdown() == 0.0f; });
     ASSERT_TRUE(run->MoveMouseToWorld(x, 0.0f, z));
     ASSERT_TRUE(run->Frames(2));
     XQVector3 picked;

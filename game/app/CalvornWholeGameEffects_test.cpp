@@ -281,7 +281,7 @@ TEST_F(CalvornWholeGameEffectsTest, AGameSavedAfterACaptureRequestCarriesTheDraw
   // menu's save page.
   desktop.SwitchTo(*QyJovApp::Find()->GetWindow());
   ASSERT_EQ(QyFatalTextOf([&] {
-              FramesUntil([&] { return Game().GetState() == ZOR_APP_STATE_FRONT_END; }, 30);
+              WaitFor("the menus", [&] { return Game().GetState() == ZOR_APP_STATE_FRONT_END; });
               ChooseFirstRow(SampleInstallBuilder::kPauseSave, SampleInstallBuilder::kSaveListControl);
               ASSERT_TRUE(run->Frames(2));
             }),
@@ -314,10 +314,11 @@ TEST_F(CalvornWholeGameEffectsGlTest, ASavedGamesThumbnailShowsTheSet) {
   std::vector<ZORSaveFileEntry> saves;
   ZORSaveThumbnailPicture picture;
   const std::string fatal = Run(SampleInstallBuilder().AddFrontEnd(), [&](WholeGameRun& run) {
-    ASSERT_TRUE(run.Frames(5));
-    // The player switches to another program and back (the frame drawn
-    // meanwhile is copied), then saves into a new slot from the pause menu.
+    // Once the set is shown, the player switches to another program and
+    // back (the frame drawn meanwhile is copied), then saves into a new slot
+    // from the pause menu.
     WholeGamePlayer player(run);
+    ASSERT_NO_FATAL_FAILURE(player.WaitUntilTheSetIsShown());
     ASSERT_NO_FATAL_FAILURE(player.Pause());
     ASSERT_NO_FATAL_FAILURE(
         player.ChooseFirstRow(SampleInstallBuilder::kPauseSave, SampleInstallBuilder::kSaveListControl));
@@ -353,21 +354,25 @@ TEST_F(CalvornWholeGameEffectsGlTest, TheFlashAndTheBoltTheChapterTriggersShowIn
       Run(SampleInstallBuilder().AddEffects().TriggerEffectsFromChapter(), [&](WholeGameRun& run) {
         // Each pass moves the clock by a thirtieth of a second: frames run
         // until the flash has run a few frames (its picture is drawn a frame
-        // after its update), less than a second of its two, then until it
-        // is over.
+        // after its update) and the set is shown (the loading screen's veil
+        // gone), less than a second of its two, then until it is over.
+        WholeGamePlayer player(run);
         QySgNode* found = nullptr;
-        for (int i = 0; i < 100 && !found; ++i) {
-          run.Frames(1);
+        ASSERT_TRUE(player.WaitFor("the flash", [&] {
           QyApp::FindSgNodeByName(SampleInstallBuilder::kScreenFlashInstance, &found);
-        }
+          return found != nullptr;
+        }));
         auto* flash = dynamic_cast<QySgSfxScreenFlash*>(found);
         ASSERT_NE(flash, nullptr);
-        for (int i = 0; i < 300 && flash->GetAge() < 0.4f; ++i) run.Frames(1);
+        ASSERT_TRUE(player.WaitFor("the flash's strongest frames in the set shown",
+                                   [&] { return flash->GetAge() >= 0.4f && player.IsTheSetShown(); }));
+        ASSERT_NO_FATAL_FAILURE(player.DrawTheLastUpdate());
         flashAge = flash->GetAge();
         desktop->gpu().ReadBackBuffer(flashed);
-        for (int i = 0; i < 600 && flash->GetAge() <= SampleInstallBuilder::kScreenFlashLength; ++i)
-          run.Frames(1);
-        run.Frames(3);
+        ASSERT_TRUE(player.WaitFor(
+            "the flash's end", [&] { return flash->GetAge() > SampleInstallBuilder::kScreenFlashLength; }));
+        // The frames drawn after its last update (on the passes' clock).
+        ASSERT_TRUE(run.Frames(3));
         desktop->gpu().ReadBackBuffer(after);
         const QyNodePtr camera = QyCameraManager::Find()->GetCurrentCamera();
         viewProjection = static_cast<QySgCameraNode*>(camera.Get())->GetViewProjectionMatrix();

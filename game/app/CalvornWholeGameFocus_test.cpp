@@ -43,9 +43,10 @@ TEST_F(CalvornWholeGameFocusTest, SwitchingAwayHoldsTheGameAndComingBackOpensThe
   desktop.SwitchTo(*window);
   Frames(2);
   EXPECT_TRUE(input->HasFocus());
-  Frames(10);
-  EXPECT_EQ(Game().GetState(), ZOR_APP_STATE_FRONT_END);
-  EXPECT_EQ(Game().GetFrontEndManager()->GetMode(), ZOR_FE_MODE_PAUSE);
+  WaitFor("the pause menu", [&] {
+    return Game().GetState() == ZOR_APP_STATE_FRONT_END &&
+           Game().GetFrontEndManager()->GetMode() == ZOR_FE_MODE_PAUSE;
+  });
 }
 
 // The title bar's close button in play does not end the program: the pause
@@ -60,10 +61,10 @@ TEST_F(CalvornWholeGameFocusTest, TheCloseButtonInPlayOpensThePauseMenuInsteadOf
   ASSERT_TRUE(run->IsRunning()) << "the program did not close";
   EXPECT_EQ(Game().GetState(), ZOR_APP_STATE_FRONT_END);
   EXPECT_EQ(Game().GetFrontEndManager()->GetMode(), ZOR_FE_MODE_PAUSE);
-  Frames(10);  // the menu fades in
+  ASSERT_TRUE(
+      WaitFor("the pause menu's page", [&] { return IsLayerShown(SampleInstallBuilder::kPauseLayer); }));
   ASSERT_TRUE(run->ClickControl(SampleInstallBuilder::kPauseResume));
-  FramesUntil([&] { return Game().GetState() == ZOR_APP_STATE_IN_GAME; }, 30);
-  EXPECT_EQ(Game().GetState(), ZOR_APP_STATE_IN_GAME);
+  WaitFor("the game again", [&] { return Game().GetState() == ZOR_APP_STATE_IN_GAME; });
   EXPECT_EQ(Game().GetFrontEndManager()->GetMode(), ZOR_FE_MODE_GAME);
 }
 
@@ -89,10 +90,8 @@ TEST_F(CalvornWholeGameFocusTest,
 
   ASSERT_NO_FATAL_FAILURE(Pause());
   EXPECT_FALSE(fade.IsEnabled() && fade.IsVisible()) << "the fade is not drawn over the pause menu";
-  Frames(10);  // the menu fades in
   ASSERT_TRUE(run->ClickControl(SampleInstallBuilder::kPauseResume));
-  FramesUntil([&] { return Game().GetState() == ZOR_APP_STATE_IN_GAME; }, 30);
-  ASSERT_EQ(Game().GetState(), ZOR_APP_STATE_IN_GAME);
+  ASSERT_TRUE(WaitFor("the game again", [&] { return Game().GetState() == ZOR_APP_STATE_IN_GAME; }));
   Frames(2);
   EXPECT_TRUE(fade.IsEnabled() && fade.IsVisible());
   EXPECT_FLOAT_EQ(fade.GetAlpha(), 191.0f);

@@ -96,9 +96,11 @@ class CalvornWholeGameFrontEndTest : public WholeGameTest {
   void ReachTheMainMenu() {
     ASSERT_EQ(Start(), "");
     ASSERT_EQ(QyFatalTextOf([&] {
-                FramesUntil([&] { return Logos().GetItemAge() > 1.1f; }, 60);
+                ASSERT_TRUE(
+                    WaitFor("the legal notice's first second", [&] { return Logos().GetItemAge() > 1.1f; }));
                 PressAKey();
-                FramesUntil([&] { return Game().GetState() != ZOR_APP_STATE_LOGOS; }, 300);
+                ASSERT_TRUE(WaitFor("the end of the logos",
+                                    [&] { return Game().GetState() != ZOR_APP_STATE_LOGOS; }));
               }),
               "")
         << desktop.debugText();
@@ -147,7 +149,8 @@ class CalvornWholeGameFrontEndTest : public WholeGameTest {
   void ShowTheOptionsPage() {
     ASSERT_EQ(QyFatalTextOf([&] {
                 ASSERT_TRUE(run->ClickControl(SampleInstallBuilder::kPauseOptions));
-                ASSERT_TRUE(run->Frames(10));  // the page fades in
+                ASSERT_TRUE(WaitFor("the options page",
+                                    [&] { return IsLayerShown(SampleInstallBuilder::kOptionsLayer); }));
               }),
               "")
         << desktop.debugText();
@@ -181,7 +184,7 @@ TEST_F(CalvornWholeGameFrontEndTest, TheLogosPlayInTurnAndAKeySkipsTheLegalNotic
   // After it, the key ends the notice; once the cover has faded out the
   // logo movie plays under it, faded in again.
   ASSERT_EQ(QyFatalTextOf([&] {
-              FramesUntil([&] { return Logos().GetItemAge() > 1.1f; }, 60);
+              WaitFor("the legal notice's first second", [&] { return Logos().GetItemAge() > 1.1f; });
               PressAKey();
               ASSERT_TRUE(run->Frames(12));
             }),
@@ -323,7 +326,7 @@ TEST_F(CalvornWholeGameFrontEndTest, NewGameStartsTheSamplesChapterHalfASecondLa
       << desktop.debugText();
   EXPECT_EQ(Game().GetState(), ZOR_APP_STATE_FRONT_END);
   ASSERT_EQ(QyFatalTextOf([&] {
-              FramesUntil([&] { return Game().GetState() == ZOR_APP_STATE_IN_GAME; }, 30);
+              WaitFor("the game in play", [&] { return Game().GetState() == ZOR_APP_STATE_IN_GAME; });
               ASSERT_TRUE(run->Frames(10));
             }),
             "")
@@ -388,8 +391,8 @@ TEST_F(CalvornWholeGameFrontEndTest, AGameSavedFromThePauseMenuIsListedAndLoadsB
   // play.
   ASSERT_EQ(QyFatalTextOf([&] {
               ASSERT_TRUE(run->ClickControl(SampleInstallBuilder::kPauseResume));
-              FramesUntil([&] { return Game().GetState() == ZOR_APP_STATE_IN_GAME; }, 30);
-              FramesUntil([&] { return Game().GetInputLockCountdown() == 0.0f; }, 120);
+              WaitFor("the game in play", [&] { return Game().GetState() == ZOR_APP_STATE_IN_GAME; });
+              WaitFor("the game to take input", [&] { return Game().GetInputLockCountdown() == 0.0f; });
               MouseToPixel(kOnTheFloor);
               ASSERT_TRUE(run->Click());
               ASSERT_TRUE(run->Frames(150));

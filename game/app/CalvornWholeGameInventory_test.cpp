@@ -35,7 +35,7 @@ TEST_F(CalvornWholeGameInventoryTest, AnItemIsPickedUpExaminedAndUsedOnTheHotSpo
   sample.AddInventory();
   ASSERT_NO_FATAL_FAILURE(StartInPlay(10));
   const auto play = [&](const auto& steps) { ASSERT_EQ(QyFatalTextOf(steps), "") << desktop.debugText(); };
-  FramesUntil([&] { return Game().GetInputLockCountdown() == 0.0f; }, 120);
+  WaitFor("the game to take input", [&] { return Game().GetInputLockCountdown() == 0.0f; });
   ASSERT_NE(Inventory(), nullptr);
   const char* item = SampleInstallBuilder::kInventoryItem;
   const float* at = SampleInstallBuilder::kInventoryItemAt;

@@ -76,40 +76,46 @@ void PlayTheSample(WholeGameRun& run, const std::function<std::string()>& debugT
   // The logos: a key after the legal notice's first second ends it; the
   // logo movie plays out into the main menu.
   play([&] {
-    player.FramesUntil([&] { return run.Game().GetLogoManager()->GetItemAge() > 1.1f; }, 60);
+    player.WaitFor("the legal notice's first second",
+                   [&] { return run.Game().GetLogoManager()->GetItemAge() > 1.1f; });
     ASSERT_TRUE(run.TapKey(platform::hid::kSpace));
-    player.FramesUntil([&] { return run.Game().GetState() == ZOR_APP_STATE_FRONT_END; }, 300);
+    player.WaitFor("the main menu after the logos",
+                   [&] { return run.Game().GetState() == ZOR_APP_STATE_FRONT_END; });
   });
   ASSERT_EQ(run.Game().GetState(), ZOR_APP_STATE_FRONT_END);
   ASSERT_EQ(run.Game().GetFrontEndManager()->GetMode(), ZOR_FE_MODE_MAIN);
 
   // New game: the sample's chapter starts at its set.
-  play([&] {
-    ASSERT_TRUE(run.ClickControl(SampleInstallBuilder::kMainMenuNewGame));
-    player.FramesUntil([&] { return run.Game().GetState() == ZOR_APP_STATE_IN_GAME; }, 60);
-  });
-  ASSERT_EQ(run.Game().GetState(), ZOR_APP_STATE_IN_GAME);
   // The loading screen the front end showed for the new game fades out
   // once the set is loaded: its veil must not stay over the set.
-  play([&] { player.FramesUntil([&] { return !run.Game().GetLoadingScreen()->IsShown(); }, 120); });
+  play([&] {
+    ASSERT_TRUE(run.ClickControl(SampleInstallBuilder::kMainMenuNewGame));
+    player.WaitUntilTheSetIsShown();
+  });
+  ASSERT_EQ(run.Game().GetState(), ZOR_APP_STATE_IN_GAME);
   EXPECT_FALSE(run.Game().GetLoadingScreen()->IsShown())
       << "fade " << run.Game().GetLoadingScreen()->GetFade();
 
   // The hero walks while the up arrow is held, once the game takes input.
   play([&] {
-    player.FramesUntil(
-        [&] { return run.Game().FindPlayerObject() && run.Game().GetInputLockCountdown() == 0.0f; }, 120);
+    player.WaitFor("the game to take input", [&] {
+      return run.Game().FindPlayerObject() && run.Game().GetInputLockCountdown() == 0.0f;
+    });
   });
   ASSERT_NE(run.Game().FindPlayerObject(), nullptr);
   if (sights.atTheSet) {
     ASSERT_NO_FATAL_FAILURE(sights.atTheSet(run));
   }
   const XQVector3 before = HeroAt(run);
+  const auto walkedFrom = [&](const XQVector3& from) {
+    const XQVector3 at = HeroAt(run);
+    return std::hypot(at.x - from.x, at.z - from.z);
+  };
   play([&] {
     run.SetKey(platform::hid::kUp, true);
-    ASSERT_TRUE(run.Frames(45));
+    player.WaitFor("the hero to walk", [&] { return walkedFrom(before) > 0.3f; });
     run.SetKey(platform::hid::kUp, false);
-    ASSERT_TRUE(run.Frames(15));
+    player.WaitUntilTheHeroStands();
   });
   const XQVector3 walked = HeroAt(run);
   EXPECT_GT(std::hypot(walked.x - before.x, walked.z - before.z), 0.3f) << debugText();
@@ -123,8 +129,8 @@ void PlayTheSample(WholeGameRun& run, const std::function<std::string()>& debugT
     player.RightClickTheHotSpot();
     ASSERT_TRUE(run.Game().GetLogic()->GetPointInteractMap()->IsMenuOpen());
     player.ClickActionMenuRow(1);
-    player.FramesUntil([&] { return HotSpotAction() != 0; }, 300);
-    ASSERT_TRUE(run.Frames(30));  // the hero comes to a stop
+    player.WaitFor("the chapter's script to note the action", [&] { return HotSpotAction() != 0; });
+    player.WaitUntilTheHeroStands();
   });
   EXPECT_EQ(HotSpotAction(), SampleInstallBuilder::kHotSpotActions[1]);
   EXPECT_FALSE(run.Game().GetLogic()->GetPointInteractMap()->IsMenuOpen());
@@ -138,9 +144,13 @@ void PlayTheSample(WholeGameRun& run, const std::function<std::string()>& debugT
   }
   play([&] {
     player.ChooseFirstRow(SampleInstallBuilder::kPauseSave, SampleInstallBuilder::kSaveListControl);
-    ASSERT_TRUE(run.Frames(2));
+    player.WaitFor("the save",
+                   [&] { return run.Game().GetFrontEndManager()->GetLoadSave()->GetSaves().size() == 1; });
     ASSERT_TRUE(run.ClickControl(SampleInstallBuilder::kPauseQuitToMain));
-    ASSERT_TRUE(run.Frames(10));
+    player.WaitFor("the main menu", [&] {
+      return run.Game().GetState() == ZOR_APP_STATE_FRONT_END &&
+             run.Game().GetFrontEndManager()->GetMode() == ZOR_FE_MODE_MAIN;
+    });
   });
   ASSERT_EQ(run.Game().GetFrontEndManager()->GetLoadSave()->GetSaves().size(), 1u);
   ASSERT_EQ(run.Game().GetState(), ZOR_APP_STATE_FRONT_END);
@@ -150,8 +160,7 @@ void PlayTheSample(WholeGameRun& run, const std::function<std::string()>& debugT
   // it was saved.
   play([&] {
     player.ChooseFirstRow(SampleInstallBuilder::kMainMenuLoad, SampleInstallBuilder::kLoadListControl);
-    player.FramesUntil([&] { return run.Game().GetState() == ZOR_APP_STATE_IN_GAME; }, 60);
-    ASSERT_TRUE(run.Frames(5));
+    player.WaitUntilTheSetIsShown();
   });
   ASSERT_EQ(run.Game().GetState(), ZOR_APP_STATE_IN_GAME);
   EXPECT_NEAR(HeroAt(run).x, saved.x, 1e-3f);
@@ -162,8 +171,7 @@ void PlayTheSample(WholeGameRun& run, const std::function<std::string()>& debugT
   play([&] {
     player.Pause();
     ASSERT_TRUE(run.ClickControl(SampleInstallBuilder::kPauseQuit));
-    for (int frame = 0; frame < 60 && run.Frames(1); ++frame) {
-    }
+    player.WaitFor("the program to end its run", [&] { return !run.IsRunning(); });
   });
   EXPECT_FALSE(run.IsRunning());
   ASSERT_NE(QyApp::Find(), nullptr);

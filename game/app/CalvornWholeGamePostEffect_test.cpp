@@ -20,6 +20,7 @@
 #include "platform/posix/FileSettingsStore.h"
 #include "tests/support/SampleInstallBuilder.h"
 #include "tests/support/WholeGameFixture.h"
+#include "tests/support/WholeGamePlayer.h"
 #include "tests/support/WholeGameRun.h"
 
 namespace {
@@ -64,7 +65,9 @@ TEST_F(CalvornWholeGamePostEffectGlTest, TheFloorShowsDimmedThroughTheTelevision
   QyMatrix44 viewProjection;
   bool on = false;
   const std::string fatal = Run(SampleInstallBuilder().AddPostEffect(), [&](WholeGameRun& run) {
-    run.Frames(8);
+    // Read once the set is shown: under the loading screen's veil as it
+    // fades out the floor is darker still.
+    ASSERT_NO_FATAL_FAILURE(WholeGamePlayer(run).WaitUntilTheSetIsShown());
     on = TheTelevision() != nullptr;
     desktop->gpu().ReadBackBuffer(picture);
     const QyNodePtr camera = QyCameraManager::Find()->GetCurrentCamera();

@@ -16,9 +16,12 @@
 
 namespace {
 
-// How long the program may take: on the desktop the legal notice shows for
-// ten seconds of real time before the logo movie and the menu.
-constexpr auto kLongestRun = std::chrono::seconds(180);
+// How long the program may take before the test gives up on it: on the
+// desktop the legal notice shows for ten seconds of real time before the
+// logo movie and the menu, and on a loaded machine the driver alone may take
+// minutes to build the shaders of a sanitizer build. The test waits for the
+// program's end, not for this.
+constexpr auto kLongestRun = std::chrono::minutes(10);
 
 // Runs the program on the sample that quits from its main menu and checks
 // that it got there: status 0, nothing on the terminal, the log written.

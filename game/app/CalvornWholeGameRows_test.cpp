@@ -257,9 +257,9 @@ TEST_F(CalvornWholeGameRowsTest, MoviesPlayInTheChosenLanguageAndTheFrameWaitEnd
                   DragSlider(SampleInstallBuilder::kOptionsLanguageSlider, l.chosen);
                   ASSERT_TRUE(run->ClickControl(SampleInstallBuilder::kOptionsApply));
                   ASSERT_TRUE(run->ClickControl(SampleInstallBuilder::kPauseResume));
-                  FramesUntil([&] { return Game().GetState() == ZOR_APP_STATE_IN_GAME; }, 30);
+                  WaitFor("the game in play", [&] { return Game().GetState() == ZOR_APP_STATE_IN_GAME; });
                   // The game takes input again a moment after it resumes.
-                  FramesUntil([&] { return Game().GetInputLockCountdown() == 0.0f; }, 120);
+                  WaitFor("the game to take input", [&] { return Game().GetInputLockCountdown() == 0.0f; });
                 }),
                 "")
           << desktop.debugText();

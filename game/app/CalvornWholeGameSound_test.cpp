@@ -122,7 +122,7 @@ TEST_F(CalvornWholeGameSoundTest, ARunWithoutSoundRecordsNothingWhileItsSoundsPl
   EXPECT_TRUE(run->RecordedSound().empty());
   EXPECT_TRUE(run->HeardVoices().empty());
 
-  FramesUntil([&] { return Game().GetInputLockCountdown() == 0.0f; }, 120);
+  WaitFor("the game to take input", [&] { return Game().GetInputLockCountdown() == 0.0f; });
   ASSERT_NO_FATAL_FAILURE(MouseToPixel(kOnTheFloor));
   Frames(1);
   ASSERT_TRUE(run->Click(0));
@@ -153,7 +153,7 @@ TEST_F(CalvornWholeGameSoundTest, TheHeroWalksAnimatedAndItsFootstepsOnTheWooden
   sample.AddHotSpot();
   StartInPlay(10);
   ASSERT_TRUE(run->HearsSound());
-  FramesUntil([&] { return Game().GetInputLockCountdown() == 0.0f; }, 120);
+  WaitFor("the game to take input", [&] { return Game().GetInputLockCountdown() == 0.0f; });
   EXPECT_TRUE(Plays(SampleInstallBuilder::kHeroStandStream)) << testing::PrintToString(HeroStreams());
   EXPECT_FALSE(Plays(SampleInstallBuilder::kHeroWalkStream));
   EXPECT_EQ(Peak(run->RecordedSound()), 0) << "nothing sounds while the hero stands";

@@ -253,7 +253,7 @@ TEST_F(CalvornWholeGameTest, AGameSavedIntoASlotLoadsBackItsObjectsPlayerAndVari
   // Once the game takes input, the player clicks the floor at (x, z) and
   // the hero walks there.
   const auto walkTo = [&](float x, float z) {
-    FramesUntil([&] { return Game().GetInputLockCountdown() == 0.0f; }, 120);
+    ASSERT_TRUE(WaitFor("the game to take input", [&] { return Game().GetInputLockCountdown() == 0.0f; }));
     ASSERT_TRUE(run->MoveMouseToWorld(x, 0.0f, z));
     Frames(1);
     ASSERT_TRUE(run->Click(0));
@@ -263,20 +263,10 @@ TEST_F(CalvornWholeGameTest, AGameSavedIntoASlotLoadsBackItsObjectsPlayerAndVari
     };
     const auto* hero = dynamic_cast<ZORActorAgile*>(Game().GetPlayerObject());
     ASSERT_NE(hero, nullptr);
-    FramesUntil([&] { return !hero->HasPath() && distanceLeft() < 0.3f; }, 20 * 30);
-    ASSERT_LT(distanceLeft(), 0.3f) << x << " " << z;
-    // He slows to a stop: until he has stood still for ten frames.
-    XQVector3 last = placeOf(SampleInstallBuilder::kPlayer);
-    int still = 0;
-    FramesUntil(
-        [&] {
-          const XQVector3 now = placeOf(SampleInstallBuilder::kPlayer);
-          still = now.x == last.x && now.z == last.z ? still + 1 : 0;
-          last = now;
-          return still >= 10;
-        },
-        120);
-    ASSERT_GE(still, 10);
+    ASSERT_TRUE(WaitFor("the hero's walk", [&] { return !hero->HasPath() && distanceLeft() < 0.3f; }))
+        << x << " " << z;
+    // He slows to a stop.
+    ASSERT_NO_FATAL_FAILURE(WaitUntilTheHeroStands());
   };
   // The player presses the key, once or twice, until the chapter's script
   // has put the crate at `spot` (a click on the floor has moved it on too):
@@ -361,7 +351,7 @@ TEST_F(CalvornWholeGameTest, ABoxPushedInTheSetStaysPushedAfterASaveAndLoad) {
   // crate's front, whose sides the game offers to take hold of: the hero
   // walks up to it and takes hold.
   const auto takeHold = [&] {
-    FramesUntil([&] { return Game().GetInputLockCountdown() == 0.0f; }, 120);
+    WaitFor("the game to take input", [&] { return Game().GetInputLockCountdown() == 0.0f; });
     const float x = origin[0] + 0.5f;
     const float front = crateAt().z - 1.0f;
     ASSERT_TRUE(run->MoveMouseToWorld(x, 0.0f, front));
@@ -621,8 +611,8 @@ TEST_F(CalvornWholeGameLongRunTest, ThreeThousandFramesOfPlayHoldTheirMemoryAfte
 }
 
 // The program on the OpenGL device (SDL's offscreen driver in CI): its
-// frames run and the first drawn frame is read back from the device and
-// kept as a picture in the test's folder.
+// frames run and the first frame that shows the set is read back from the
+// device and kept as a picture in the test's folder.
 class CalvornWholeGameGlTest : public WholeGameGlTest {};
 
 TEST_F(CalvornWholeGameGlTest, TheFirstDrawnFrameIsReadBackAndKeptAsAPicture) {
@@ -635,7 +625,9 @@ TEST_F(CalvornWholeGameGlTest, TheFirstDrawnFrameIsReadBackAndKeptAsAPicture) {
   platform::GpuPicture picture;
   QyMatrix44 viewProjection;
   const std::string fatal = Run(SampleInstallBuilder(), [&](WholeGameRun& run) {
-    run.Frames(5);
+    // The frame read is the first that shows the set as it stands: loaded,
+    // out of the loading screen's veil and with the fade at rest.
+    ASSERT_NO_FATAL_FAILURE(WholeGamePlayer(run).WaitUntilTheSetIsShown());
     desktop->gpu().ReadBackBuffer(picture);
     const QyNodePtr camera = QyCameraManager::Find()->GetCurrentCamera();
     viewProjection = static_cast<QySgCameraNode*>(camera.Get())->GetViewProjectionMatrix();

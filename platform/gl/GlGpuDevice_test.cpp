@@ -1376,8 +1376,15 @@ TEST_F(GlGpuDeviceTest, TheContextFollowsTheLockWhileAnotherThreadDraws) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
   });
+  // However slow the other thread comes to its frames on a loaded machine,
+  // it has a minute; past 5000 textures this one only waits for them.
   std::vector<GpuHandle> textures;
-  while ((textures.size() < 300 || frames < 3) && textures.size() < 5000) {
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while ((textures.size() < 300 || frames < 3) && std::chrono::steady_clock::now() < limit) {
+    if (textures.size() >= 5000) {
+      std::this_thread::yield();
+      continue;
+    }
     const GpuHandle texture =
         device_->CreateTexture({GpuTextureKind::Managed, 4, 4, 1, 0, GpuFormat::A8R8G8B8});
     GpuLockedRect locked;

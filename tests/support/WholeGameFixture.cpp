@@ -76,6 +76,22 @@ int WholeGameTest::FramesUntil(const std::function<bool()>& done, int limit) {
   return WholeGamePlayer(*run).FramesUntil(done, limit);
 }
 
+bool WholeGameTest::WaitFor(const char* what, const std::function<bool()>& done) {
+  return WholeGamePlayer(*run).WaitFor(what, done);
+}
+
+void WholeGameTest::WaitUntilTheSetIsShown() {
+  WholeGamePlayer(*run).WaitUntilTheSetIsShown();
+}
+
+bool WholeGameTest::IsLayerShown(const char* name) {
+  return WholeGamePlayer(*run).IsLayerShown(name);
+}
+
+void WholeGameTest::WaitUntilTheHeroStands() {
+  WholeGamePlayer(*run).WaitUntilTheHeroStands();
+}
+
 void WholeGameTest::MouseToPixel(platform::Point at) {
   WholeGamePlayer(*run).MouseToPixel(at);
 }

@@ -64,6 +64,17 @@ class WholeGameTest : public ::testing::Test {
   void Frames(int count);
   /// Runs frames until `done` holds, at most `limit`; the frames run.
   int FramesUntil(const std::function<bool()>& done, int limit);
+  /// Runs frames until `done` holds, for at most a minute on the machine's
+  /// clock and 600 frames (`WholeGamePlayer::WaitFor`); false, with a
+  /// failure of the test naming `what`, when it did not come.
+  bool WaitFor(const char* what, const std::function<bool()>& done);
+  /// Runs frames until the set is shown: in play, loaded, the loading
+  /// screen gone and the fade at rest (`WholeGamePlayer::WaitUntilTheSetIsShown`).
+  void WaitUntilTheSetIsShown();
+  /// Whether the menus' layer `name` is shown (`WholeGamePlayer::IsLayerShown`).
+  bool IsLayerShown(const char* name);
+  /// Runs frames until the hero stands (`WholeGamePlayer::WaitUntilTheHeroStands`).
+  void WaitUntilTheHeroStands();
   /// The player switches to another program and back in play (no key opens
   /// the pause menu: the pause input has no key, and the controls page binds
   /// none to it): the game pauses into its menu. The sample needs its front
