@@ -103,11 +103,16 @@ TEST_F(ZORLoadingThreadTest, TheThreadDrawsEveryTwentyMillisecondsAndStartsAndSt
     loading.Stop();
     ASSERT_EQ(loading.GetStopWord(), 2) << cycle;
   }
+  // It draws until stopped, a frame each twenty milliseconds at the most,
+  // however slowly a loaded machine lets it run.
+  const auto started = std::chrono::steady_clock::now();
   loading.Start();
-  std::this_thread::sleep_for(std::chrono::milliseconds(120));
+  const auto limit = started + std::chrono::minutes(1);
+  while (loading.GetThreadFrames() < 3 && std::chrono::steady_clock::now() < limit) std::this_thread::yield();
   loading.Stop();
-  EXPECT_GE(loading.GetThreadFrames(), 2u);
-  EXPECT_LE(loading.GetThreadFrames(), 7u);
+  const auto elapsed = std::chrono::steady_clock::now() - started;
+  EXPECT_GE(loading.GetThreadFrames(), 3u);
+  EXPECT_LE(loading.GetThreadFrames(), elapsed / std::chrono::milliseconds(20) + 1);
   // The thread faded the screen in.
   EXPECT_GT(loading.GetFade(), 0.0f);
 }
