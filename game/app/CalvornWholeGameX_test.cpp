@@ -39,8 +39,10 @@ using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 using std::chrono::seconds;
 
-// How long a step may take on a loaded machine.
+// How long a step may take on a loaded machine, and the program's start (a
+// sanitizer build starting under load) until it shows its first frames.
 constexpr Clock::duration kStepLimit = seconds(60);
+constexpr Clock::duration kStartLimit = seconds(180);
 // The frames the program presents after an input before the next: the
 // first may have been under way as the input came.
 constexpr int kFramesPerInput = 3;
@@ -230,8 +232,8 @@ class XPlayer {
 
   // The program's shown window (the OpenGL device makes it afresh: looked
   // for again after the first frames) and its client area on the screen.
-  ::testing::AssertionResult FindWindow() {
-    const Clock::time_point until = Clock::now() + kStepLimit;
+  ::testing::AssertionResult FindWindow(Clock::duration limit = kStepLimit) {
+    const Clock::time_point until = Clock::now() + limit;
     unsigned long found = 0;
     while (!found && m_game.IsRunning() && Clock::now() < until) {
       found = m_x.FindShownWindowOf(m_game.Pid());
@@ -321,15 +323,18 @@ class XPlayer {
   }
   // A key pressed and released again until the screen starts to fade (a
   // page that takes the key only after a while), then pictures until it
-  // shows `shows`. No key follows the one that started the fade.
+  // shows `shows`. No key follows the one that started the fade: the last
+  // of `presses`, the times the presses began.
   ::testing::AssertionResult TapKeyUntilItFades(const std::string& step, unsigned long key,
-                                                const std::function<bool(const Window&)>& shows) {
+                                                const std::function<bool(const Window&)>& shows,
+                                                std::vector<Clock::time_point>& presses) {
     const Clock::time_point until = Clock::now() + kStepLimit;
     for (;;) {
       const bool last = Clock::now() >= until;
       if (::testing::AssertionResult shown = WaitFor(step, shows, Clock::duration::zero()); shown || last)
         return shown;
       const double before = screen.Brightness();
+      presses.push_back(Clock::now());
       if (::testing::AssertionResult pressed = Key(key, true); !pressed) return pressed;
       if (::testing::AssertionResult released = Key(key, false); !released) return released;
       if (::testing::AssertionResult drawn = Frames(kFramesPerInput); !drawn) return drawn;
@@ -426,13 +431,15 @@ bool SetShown(const Window& w) {
   return w.ShowsTheSet();
 }
 
-// The logos: the legal notice fills the window and a key skips it, well
-// before the notice's own ten seconds are over (it goes only after its
-// first second, so the key is pressed again until it goes); then the main
-// menu. The notice is seen within a picture's time of its first frame, so
-// ten seconds from then is less than the notice takes by itself.
+// The logos: the legal notice fills the window and a key skips it (it takes
+// the key only after its first second, so the key is pressed again until
+// the notice starts to fade out); then the main menu. The key, not the
+// notice's own ten seconds, ended it: the fade began with the first press
+// made a second after the notice was first seen, if not before, however
+// slowly the program draws (a notice that took no key would stay until its
+// ten seconds are over).
 void SkipTheLogosIntoTheMainMenu(XPlayer& player) {
-  ASSERT_TRUE(player.WaitFor("1_logos", NoticeShown));
+  ASSERT_TRUE(player.WaitFor("1_logos", NoticeShown, kStartLimit));
   const Clock::time_point notice = Clock::now();
   EXPECT_TRUE(NoCardShown(player.screen));
   // The window that shows it (the OpenGL device made the program's window
@@ -441,9 +448,16 @@ void SkipTheLogosIntoTheMainMenu(XPlayer& player) {
   ASSERT_TRUE(player.FindWindow());
   ASSERT_TRUE(player.FocusTheProgram());
   ASSERT_EQ(XvfbSession::ErrorCount(), 0);
-  ASSERT_TRUE(player.TapKeyUntilItFades("2_notice_skipped", XvfbSession::kKeySpace,
-                                        [](const Window& w) { return w.BlackShare() > 0.5; }));
-  EXPECT_LT(Clock::now() - notice, seconds(10)) << "the key skipped the notice";
+  std::vector<Clock::time_point> presses;
+  ASSERT_TRUE(player.TapKeyUntilItFades(
+      "2_notice_skipped", XvfbSession::kKeySpace, [](const Window& w) { return w.BlackShare() > 0.5; },
+      presses));
+  ASSERT_FALSE(presses.empty()) << "the notice went before any key";
+  const auto firstAfterASecond = std::find_if(
+      presses.begin(), presses.end(), [&](Clock::time_point at) { return at - notice >= seconds(1); });
+  EXPECT_LE(presses.size(), static_cast<std::size_t>(firstAfterASecond - presses.begin()) + 1)
+      << "the key skipped the notice: " << presses.size()
+      << " presses, the first a second after it showed: " << (firstAfterASecond - presses.begin()) + 1;
   ASSERT_TRUE(player.WaitFor("3_main_menu", MainMenuShown));
 }
 
@@ -469,7 +483,7 @@ TEST(CalvornWholeGameXTest, TheProgramIsPlayedUnderAnXServerByRealKeysAndClicks)
                     folder.File("terminal.txt"));
   ASSERT_GT(game.Pid(), 0);
   XPlayer player(x, game, folder, "windowed");
-  ASSERT_TRUE(player.FindWindow());
+  ASSERT_TRUE(player.FindWindow(kStartLimit));
   ASSERT_EQ(player.screen.width, kLayoutWidth);
   ASSERT_EQ(player.screen.height, kLayoutHeight);
   ASSERT_NO_FATAL_FAILURE(SkipTheLogosIntoTheMainMenu(player));
@@ -612,8 +626,8 @@ TEST(CalvornWholeGameXTest, AFirstRunWithoutSettingsIsPlayedFullScreenOnTheScree
                     folder.File("terminal.txt"));
   ASSERT_GT(game.Pid(), 0);
   XPlayer player(x, game, folder, "first_run");
-  ASSERT_TRUE(player.FindWindow());
-  ASSERT_TRUE(player.WaitFor("1_logos", NoticeShown));
+  ASSERT_TRUE(player.FindWindow(kStartLimit));
+  ASSERT_TRUE(player.WaitFor("1_logos", NoticeShown, kStartLimit));
   ASSERT_TRUE(player.FindWindow());
   Window& screen = player.screen;
   EXPECT_EQ(screen.left, 0);
