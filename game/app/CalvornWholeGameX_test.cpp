@@ -627,14 +627,21 @@ TEST(CalvornWholeGameXTest, AFirstRunWithoutSettingsIsPlayedFullScreenOnTheScree
   ASSERT_GT(game.Pid(), 0);
   XPlayer player(x, game, folder, "first_run");
   ASSERT_TRUE(player.FindWindow(kStartLimit));
-  ASSERT_TRUE(player.WaitFor("1_logos", NoticeShown, kStartLimit));
+  // The notice, or the main menu when a test starved by the load missed
+  // the notice's ten seconds (the other case checks the notice).
+  ASSERT_TRUE(player.WaitFor(
+      "1_logos", [](const Window& w) { return NoticeShown(w) || MainMenuShown(w); }, kStartLimit));
   ASSERT_TRUE(player.FindWindow());
   Window& screen = player.screen;
   EXPECT_EQ(screen.left, 0);
   EXPECT_EQ(screen.top, 0);
   EXPECT_EQ(screen.width, kScreenWidth);
   EXPECT_EQ(screen.height, kScreenHeight);
-  ASSERT_NO_FATAL_FAILURE(SkipTheLogosIntoTheMainMenu(player));
+  if (NoticeShown(screen)) {
+    ASSERT_NO_FATAL_FAILURE(SkipTheLogosIntoTheMainMenu(player));
+  } else {
+    ASSERT_TRUE(player.FocusTheProgram());
+  }
 
   // "New game" clicked where it is drawn: in its place of the layout,
   // stretched to the screen.
