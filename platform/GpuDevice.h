@@ -488,9 +488,6 @@ class GpuDevice {
   /// Gives the device window the frame of full-screen presentation (no
   /// frame, above every other window) or of a normal overlapped window.
   virtual void SetWindowFullScreenStyle(bool fullScreen) = 0;
-  /// Moves the device window's client area to (x, y) (screen coordinates)
-  /// with this size.
-  virtual void PlaceWindow(std::int32_t x, std::int32_t y, std::uint32_t width, std::uint32_t height) = 0;
 
  protected:
   // The lock's hand-over points: a thread has taken the lock (not holding

@@ -98,6 +98,13 @@ class Window {
   /// The whole window, frame included, in screen coordinates.
   virtual Rect WindowRect() const = 0;
 
+  /// Moves and sizes the window to `windowRect` (frame included, screen
+  /// coordinates), as the program's own request: the on-screen window
+  /// follows, WM_SIZE is sent when the client size changed (not while
+  /// minimised, and then the client area is invalidated) and WM_MOVE when the
+  /// client area's place changed. Does nothing once the window is destroyed.
+  virtual void Place(const Rect& windowRect) = 0;
+
   /// The window style given at creation (WS_* of platform/Messages.h).
   virtual uint32_t Style() const = 0;
 

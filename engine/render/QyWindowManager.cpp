@@ -219,12 +219,10 @@ bool QyWindowManager::CreateDevice() {
       settings->m_uiHeight = foundHeight;
     }
   }
-  if (settings->m_uiWidth != width || settings->m_uiHeight != height) {
-    // The window's client area takes the new size, centred on the screen.
-    const std::int32_t x = screen.width / 2 - static_cast<std::int32_t>(settings->m_uiWidth) / 2;
-    const std::int32_t y = screen.height / 2 - static_cast<std::int32_t>(settings->m_uiHeight) / 2;
-    m_pDevice->PlaceWindow(x, y, settings->m_uiWidth, settings->m_uiHeight);
-  }
+  // The window's client area takes the new size, centred on the screen,
+  // before the device is made on it: the back buffer, the GUI and the
+  // mouse's mapping all take the window's size from here on.
+  if (settings->m_uiWidth != width || settings->m_uiHeight != height) PlaceWindowCentred();
   SetBackBufferSize(settings->m_uiWidth, settings->m_uiHeight);
   FillPresentParameters(false);
   m_uiWindowed = 1;
@@ -394,13 +392,27 @@ bool QyWindowManager::ResetDevice() {
 
 void QyWindowManager::PlaceWindowCentred() {
   QyDisplaySettings* settings = Settings();
-  if (!settings || !m_pDevice) return;
+  if (!settings) return;
   const platform::Size screen = ScreenSize();
   const std::int32_t width = static_cast<std::int32_t>(settings->m_uiWidth);
   const std::int32_t height = static_cast<std::int32_t>(settings->m_uiHeight);
   const std::int32_t x = screen.width / 2 - width / 2;
   const std::int32_t y = screen.height / 2 - height / 2;
-  m_pDevice->PlaceWindow(x, y, settings->m_uiWidth, settings->m_uiHeight);
+  PlaceClientArea(platform::Rect{x, y, x + width, y + height});
+}
+
+void QyWindowManager::PlaceClientArea(const platform::Rect& client) {
+  platform::Window* window = RenderWindow();
+  platform::Platform* current = platform::CurrentPlatformOrNull();
+  if (!window || !current) return;
+  PlaceWindow(current->windows().AdjustWindowRect(client, window->Style(), false));
+}
+
+void QyWindowManager::PlaceWindow(const platform::Rect& windowRect) {
+  // Through the window system, which tells the window's procedure
+  // (WM_SIZE, WM_MOVE) and keeps the size and place the mouse is mapped
+  // by; an on-screen window the device makes afresh takes them over.
+  if (platform::Window* window = RenderWindow()) window->Place(windowRect);
 }
 
 void QyWindowManager::RegisterAttributes(QyAttributeList* attributes, QyEditorMenu* menu) {
@@ -439,9 +451,7 @@ void QyWindowManager::Update() {
       if (m_uiRequestedWindowed != 0) {
         if (m_uiWindowed != 0) {
           if (m_uiPlacementAction == 1) {
-            m_pDevice->PlaceWindow(m_SavedPlacement.left, m_SavedPlacement.top,
-                                   static_cast<std::uint32_t>(std::max(m_SavedPlacement.Width(), 0)),
-                                   static_cast<std::uint32_t>(std::max(m_SavedPlacement.Height(), 0)));
+            PlaceWindow(m_SavedPlacement);
           } else if (m_uiPlacementAction == 2) {
             PlaceWindowCentred();
           }
@@ -461,6 +471,10 @@ void QyWindowManager::Update() {
         }
         m_Parameters.windowed = true;
       } else {
+        // Full screen: the client area covers the mode from the screen's
+        // top-left corner, the back buffer's size.
+        PlaceClientArea(platform::Rect{0, 0, static_cast<std::int32_t>(settings->m_uiWidth),
+                                       static_cast<std::int32_t>(settings->m_uiHeight)});
         SetBackBufferSize(settings->m_uiWidth, settings->m_uiHeight);
         m_Parameters.windowed = false;
       }
@@ -479,9 +493,7 @@ void QyWindowManager::Update() {
           if (m_uiWindowed == 0) {
             m_pDevice->SetWindowFullScreenStyle(false);
             if (m_uiPlacementAction == 1) {
-              m_pDevice->PlaceWindow(m_SavedPlacement.left, m_SavedPlacement.top,
-                                     static_cast<std::uint32_t>(std::max(m_SavedPlacement.Width(), 0)),
-                                     static_cast<std::uint32_t>(std::max(m_SavedPlacement.Height(), 0)));
+              PlaceWindow(m_SavedPlacement);
             } else if (m_uiPlacementAction == 2) {
               PlaceWindowCentred();
             }

@@ -206,7 +206,14 @@ class QyWindowManager : public QyWindowManagerBase, public QyFrameWindows, publi
   void BuildModeLists();
   void FillPresentParameters(bool forReset);
   void ApplyGamma();
+  /// Places the window's client area in the settings' size, centred on the
+  /// screen.
   void PlaceWindowCentred();
+  /// Places the render window so that its client area is `client` (screen
+  /// coordinates).
+  void PlaceClientArea(const platform::Rect& client);
+  /// Places the render window (frame included, screen coordinates).
+  void PlaceWindow(const platform::Rect& windowRect);
   std::uint32_t AntiAliasIndex();
 
   static QyWindowManager* ms_pInstance;

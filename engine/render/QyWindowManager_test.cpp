@@ -147,6 +147,77 @@ TEST_F(QyWindowManagerTest, FirstUpdateResetsEvenWhenNothingChangedAndOpensPrese
   Windows().SetResetCallback(nullptr);
 }
 
+// The window, the back buffer the device presents and the settings agree
+// from the first frame, whatever modes the display offers: a full-screen
+// size no mode has takes the nearest mode and the window covers it from
+// the screen's corner; a windowed size larger than the screen is clamped to
+// it, the window placed on it.
+TEST(QyWindowManagerPlacementTest, TheWindowTakesTheSizeOfTheBackBufferBeforeTheFirstFrame) {
+  struct Case {
+    const char* name;
+    platform::Size screen;
+    std::vector<platform::GpuDisplayMode> modes;
+    std::uint32_t windowed, width, height;
+    platform::Rect client;  // on the screen
+  } cases[] = {
+      {"full screen, no mode of the size",
+       {1280, 1024},
+       {{1280, 1024, 60}},
+       0,
+       1024,
+       768,
+       {0, 0, 1280, 1024}},
+      {"full screen, a mode of the size",
+       {1920, 1080},
+       {{1024, 768, 60}, {1920, 1080, 60}},
+       0,
+       1024,
+       768,
+       {0, 0, 1024, 768}},
+      {"windowed, larger than the screen",
+       {1280, 1024},
+       {{1280, 1024, 60}},
+       1,
+       1600,
+       1200,
+       {0, 0, 1280, 1024}},
+      {"windowed, fits", {1280, 1024}, {{1280, 1024, 60}}, 1, 800, 600, {240, 203, 1040, 803}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::HeadlessOptions options;
+    options.screen = c.screen;
+    HeadlessEngine engine(options);
+    engine.Platform().recordingGpu().SetModes(c.modes);
+    QyDisplaySettings& settings = *engine.App().GetDisplaySettings();
+    settings.m_uiWindowed = c.windowed;
+    settings.m_uiWidth = c.width;
+    settings.m_uiHeight = c.height;
+    ASSERT_TRUE(engine.OpenFocusedMainWindow());
+    QyWindowManager& windows = QyWindowManager::Get();
+    ASSERT_EQ(windows.Init(), 1);
+    windows.SetActive(1);
+    windows.Update();
+    ASSERT_TRUE(windows.IsDeviceReady());
+
+    const platform::Window& window = *engine.App().GetWindow();
+    const platform::Rect expectedFrame =
+        engine.Platform().windows().AdjustWindowRect(c.client, window.Style(), false);
+    EXPECT_EQ(window.WindowRect(), expectedFrame);
+    EXPECT_EQ(window.ClientRect(), (platform::Rect{0, 0, c.client.Width(), c.client.Height()}));
+    const auto width = static_cast<std::uint32_t>(c.client.Width());
+    const auto height = static_cast<std::uint32_t>(c.client.Height());
+    EXPECT_EQ(windows.GetBackBufferWidth(), width);
+    EXPECT_EQ(windows.GetBackBufferHeight(), height);
+    EXPECT_EQ(windows.GetPresentParameters().backBufferWidth, width);
+    EXPECT_EQ(windows.GetPresentParameters().backBufferHeight, height);
+    EXPECT_EQ(settings.m_uiWidth, width);
+    EXPECT_EQ(settings.m_uiHeight, height);
+    EXPECT_EQ(windows.IsWindowed(), c.windowed);
+    windows.Shutdown();
+  }
+}
+
 TEST_F(QyWindowManagerTest, LossWhileInactiveWaitsForActivation) {
   InitAndReset();
   Windows().SetActive(0);

@@ -1,8 +1,12 @@
 // The real program played on the sample under an X server of the test's
 // own (Xvfb), on OpenGL through GLX, by real X input (XTest): the logos
-// skipped by a key, the main menu, a new game clicked. The program runs on
-// the real clock: every wait polls the screen with a time limit, and each
-// step is checked on a picture of the screen, kept in the build folder.
+// skipped by a key, the main menu, a new game clicked, the set played. The
+// program runs on the real clock, so the test waits for what it checks: each
+// key or button goes down or up only once the program has presented frames
+// since the last input (a mark painted into its window's corner, which the
+// next frame paints over), and each step waits for the screen to show it, up
+// to a minute. Each step's picture of the screen is kept in the build folder
+// and named in the failure.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +15,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <sstream>
@@ -34,12 +39,20 @@ using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 using std::chrono::seconds;
 
-// The program's window: the sample's menus are laid out on 1024 x 768,
-// which the window's client area shows pixel for pixel.
-constexpr int kWidth = 1024;
-constexpr int kHeight = 768;
+// How long a step may take on a loaded machine, and the program's start (a
+// sanitizer build starting under load) until it shows its first frames.
+constexpr Clock::duration kStepLimit = seconds(60);
+constexpr Clock::duration kStartLimit = seconds(180);
+// The frames the program presents after an input before the next: the
+// first may have been under way as the input came.
+constexpr int kFramesPerInput = 3;
 
-// A rectangle of the window's client area.
+// The sample's menus are laid out on 1024 x 768; a window of another size
+// shows them stretched to its client area.
+constexpr int kLayoutWidth = 1024;
+constexpr int kLayoutHeight = 768;
+
+// A rectangle of the window's client area (or of the menus' layout).
 struct Area {
   int x;
   int y;
@@ -87,20 +100,53 @@ struct Window {
   XScreenPicture picture;
   int left = 0;
   int top = 0;
+  int width = kLayoutWidth;
+  int height = kLayoutHeight;
 
-  std::uint32_t At(int x, int y) const { return picture.At(left + x, top + y); }
-  // Pixels of the area that are not black.
+  std::uint32_t At(int x, int y) const {
+    return x < 0 || y < 0 || x >= width || y >= height ? 0xFFFFFFFFu : picture.At(left + x, top + y);
+  }
+  // An area of the menus' layout as this window shows it.
+  Area Laid(const Area& area) const {
+    const int x = area.x * width / kLayoutWidth;
+    const int y = area.y * height / kLayoutHeight;
+    return Area{x, y, (area.x + area.width) * width / kLayoutWidth - x,
+                (area.y + area.height) * height / kLayoutHeight - y};
+  }
+  int Count(const Area& area, std::uint32_t rgb) const {
+    const int right = std::min(area.x + area.width, width);
+    const int bottom = std::min(area.y + area.height, height);
+    const int x = std::max(area.x, 0);
+    const int y = std::max(area.y, 0);
+    return right <= x || bottom <= y ? 0 : picture.Count(left + x, top + y, right - x, bottom - y, rgb);
+  }
+  Area Whole() const { return Area{0, 0, width, height}; }
+  // Pixels of the area (of the client area) that are not black.
   int Lit(const Area& area) const {
-    return area.width * area.height - picture.Count(left + area.x, top + area.y, area.width, area.height, 0);
+    const int right = std::min(area.x + area.width, width);
+    const int bottom = std::min(area.y + area.height, height);
+    const int x = std::max(area.x, 0);
+    const int y = std::max(area.y, 0);
+    return right <= x || bottom <= y ? 0 : (right - x) * (bottom - y) - Count(area, 0);
   }
-  double BlackShare() const {
-    return static_cast<double>(picture.Count(left, top, kWidth, kHeight, 0)) / (kWidth * kHeight);
+  // The same for an area of the menus' layout.
+  int LitLaid(const Area& area) const { return Lit(Laid(area)); }
+  // The mean of the client area's red, green and blue.
+  double Brightness() const {
+    double sum = 0.0;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) {
+        const std::uint32_t rgb = At(x, y);
+        sum += ((rgb >> 16) & 0xFFu) + ((rgb >> 8) & 0xFFu) + (rgb & 0xFFu);
+      }
+    return sum / (3.0 * width * height);
   }
+  double BlackShare() const { return static_cast<double>(Count(Whole(), 0)) / (width * height); }
   // The middle of a card of the set's colour `rgb` in the window; false
   // when it does not show.
   bool CardAt(std::uint32_t rgb, float& x, float& y) const {
-    if (picture.Count(left, top, kWidth, kHeight, rgb) < 20) return false;
-    if (!picture.Centre(left, top, kWidth, kHeight, rgb, x, y)) return false;
+    if (Count(Whole(), rgb) < 20) return false;
+    if (!picture.Centre(left, top, width, height, rgb, x, y)) return false;
     x -= static_cast<float>(left);
     y -= static_cast<float>(top);
     return true;
@@ -114,21 +160,30 @@ struct Window {
   // The set in its materials' own colours: each card, and the floor.
   bool ShowsTheSet() const {
     for (const SampleInstallBuilder::Placed& placed : SampleInstallBuilder::kPlaced)
-      if (picture.Count(left, top, kWidth, kHeight, placed.colour) < 20) return false;
-    return picture.Count(left, top, kWidth, kHeight, SampleInstallBuilder::kFloorColour) > 0;
+      if (Count(Whole(), placed.colour) < 20) return false;
+    return Count(Whole(), SampleInstallBuilder::kFloorColour) > 0;
+  }
+  bool SameAs(const Window& other) const {
+    if (other.width != width || other.height != height) return false;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x)
+        if (At(x, y) != other.At(x, y)) return false;
+    return true;
   }
 };
 
 // What a menu drew over the set: the box around the pixels of `now` that
-// differ from `before` in none of the set's colours, and their count.
-int DrawnOver(const Window& before, const Window& now, Area& box) {
+// differ from `before` in none of the set's colours, and their count; only
+// those in `within` when given.
+int DrawnOver(const Window& before, const Window& now, Area& box, const Area* within = nullptr) {
   int count = 0;
-  int left = kWidth;
-  int top = kHeight;
+  int left = now.width;
+  int top = now.height;
   int right = -1;
   int bottom = -1;
-  for (int y = 0; y < kHeight; ++y) {
-    for (int x = 0; x < kWidth; ++x) {
+  const Area whole = within ? *within : now.Whole();
+  for (int y = std::max(whole.y, 0); y < std::min(whole.y + whole.height, now.height); ++y) {
+    for (int x = std::max(whole.x, 0); x < std::min(whole.x + whole.width, now.width); ++x) {
       const std::uint32_t rgb = now.At(x, y);
       if (rgb == before.At(x, y) || IsAColourOfTheSet(rgb)) continue;
       ++count;
@@ -142,9 +197,275 @@ int DrawnOver(const Window& before, const Window& now, Area& box) {
   return count;
 }
 
+double SecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The program's folders in the test's own: its data (the sample), its
+// state (the log), its settings and the user's documents.
+std::vector<std::string> ProgramEnvironment(const TempDirectory& folder, const XvfbSession& x) {
+  std::vector<std::string> environment = {
+      "CALVORN_DATA=" + folder.Path(),
+      "XDG_STATE_HOME=" + folder.File("state"),
+      "XDG_CONFIG_HOME=" + folder.File("config"),
+      "XDG_CONFIG_DIRS=" + folder.File("machine"),
+      "XDG_DOCUMENTS_DIR=" + folder.File("documents"),
+      std::string("LSAN_OPTIONS=print_suppressions=0:suppressions=") + CALVORN_LSAN_SUPPRESSIONS};
+  for (std::string& setting : x.ProgramEnvironment()) environment.push_back(std::move(setting));
+  return environment;
+}
+
+// The user at the X server playing the program: input that waits for the
+// program's frames, and the screen waited on step by step.
+class XPlayer {
+ public:
+  XPlayer(XvfbSession& x, ChildProgram& game, const TempDirectory& folder, std::string name)
+      : m_x(x), m_game(game), m_folder(folder), m_name(std::move(name)) {}
+
+  // What the program wrote (its terminal and log) and when.
+  std::string Story() const {
+    return "after " + std::to_string(SecondsSince(m_start)) + " s\n--- terminal\n" +
+           ReadWholeFile(m_folder.File("terminal.txt")) + "\n--- log\n" + ReadWholeFile(Log()) +
+           "\n--- windows\n" + m_x.DescribeWindows();
+  }
+  std::string Log() const { return m_folder.File("state/calvorn/calvorn.log"); }
+
+  // The program's shown window (the OpenGL device makes it afresh: looked
+  // for again after the first frames) and its client area on the screen.
+  ::testing::AssertionResult FindWindow(Clock::duration limit = kStepLimit) {
+    const Clock::time_point until = Clock::now() + limit;
+    unsigned long found = 0;
+    while (!found && m_game.IsRunning() && Clock::now() < until) {
+      found = m_x.FindShownWindowOf(m_game.Pid());
+      if (!found) std::this_thread::sleep_for(milliseconds(20));
+    }
+    if (!found || !m_x.WindowPlace(found, screen.left, screen.top, screen.width, screen.height))
+      return ::testing::AssertionFailure() << "the program shows no window\n" << Story();
+    window = found;
+    return ::testing::AssertionSuccess();
+  }
+
+  // Pictures of the screen until `shows` holds of one, at most `limit`;
+  // the last is kept as "CalvornWholeGameX_<name>_<step>.png".
+  ::testing::AssertionResult WaitFor(const std::string& step, const std::function<bool(const Window&)>& shows,
+                                     Clock::duration limit = kStepLimit) {
+    const Clock::time_point until = Clock::now() + limit;
+    bool shown = false;
+    for (;;) {
+      screen.picture = m_x.Picture();
+      shown = shows(screen);
+      if (shown || !m_game.IsRunning() || Clock::now() >= until) break;
+      std::this_thread::sleep_for(milliseconds(50));
+    }
+    const std::string picture = Keep(step);
+    std::printf("%s %s: %s after %.1f s\n", m_name.c_str(), step.c_str(), shown ? "shown" : "NOT shown",
+                SecondsSince(m_start));
+    if (shown) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "step " << step << " not shown (picture: " << picture << ")\n"
+                                         << Story();
+  }
+
+  // The program presents `count` frames, each after the one before was
+  // seen (a mark painted into the window's corner and painted over).
+  ::testing::AssertionResult Frames(int count) {
+    const Clock::time_point until = Clock::now() + kStepLimit;
+    for (int frame = 0; frame < count; ++frame) {
+      if (!m_x.Mark(window)) {
+        // The window was made afresh: the new one is marked.
+        if (!FindWindow() || !m_x.Mark(window))
+          return ::testing::AssertionFailure() << "no window to mark\n" << Story();
+      }
+      while (m_x.IsMarked(window)) {
+        if (!m_game.IsRunning() || Clock::now() >= until) {
+          const std::string picture = Keep("no_frame");
+          return ::testing::AssertionFailure()
+                 << "the program presented no frame (picture: " << picture << ")\n"
+                 << Story();
+        }
+        std::this_thread::sleep_for(milliseconds(2));
+      }
+    }
+    return ::testing::AssertionSuccess();
+  }
+
+  // The user's hands: each input is followed by frames of the program's.
+  ::testing::AssertionResult MoveMouse(int x, int y) {
+    m_x.MoveMouse(screen.left + x, screen.top + y);
+    return Frames(kFramesPerInput);
+  }
+  ::testing::AssertionResult Button(unsigned button, bool down) {
+    m_x.SetButton(button, down);
+    return Frames(kFramesPerInput);
+  }
+  ::testing::AssertionResult Key(unsigned long key, bool down) {
+    m_x.SetKey(key, down);
+    return Frames(kFramesPerInput);
+  }
+  // A click with mouse button `button` (1 left, 3 right) at (x, y) of the
+  // client area.
+  ::testing::AssertionResult Click(int x, int y, unsigned button) {
+    if (::testing::AssertionResult moved = MoveMouse(x, y); !moved) return moved;
+    if (::testing::AssertionResult pressed = Button(button, true); !pressed) return pressed;
+    return Button(button, false);
+  }
+  // A left click in the middle of a button of the menus' layout.
+  ::testing::AssertionResult ClickButton(const Area& area) {
+    const Area laid = screen.Laid(area);
+    return Click(laid.x + laid.width / 2, laid.y + laid.height / 2, 1);
+  }
+  // A key held down until the screen shows `shows`.
+  ::testing::AssertionResult HoldKeyUntil(const std::string& step, unsigned long key,
+                                          const std::function<bool(const Window&)>& shows) {
+    if (::testing::AssertionResult pressed = Key(key, true); !pressed) return pressed;
+    ::testing::AssertionResult shown = WaitFor(step, shows);
+    if (::testing::AssertionResult released = Key(key, false); !released) return released;
+    return shown;
+  }
+  // A key pressed and released again until the screen starts to fade (a
+  // page that takes the key only after a while), then pictures until it
+  // shows `shows`. No key follows the one that started the fade: the last
+  // of `presses`, the times the presses began.
+  ::testing::AssertionResult TapKeyUntilItFades(const std::string& step, unsigned long key,
+                                                const std::function<bool(const Window&)>& shows,
+                                                std::vector<Clock::time_point>& presses) {
+    const Clock::time_point until = Clock::now() + kStepLimit;
+    for (;;) {
+      const bool last = Clock::now() >= until;
+      if (::testing::AssertionResult shown = WaitFor(step, shows, Clock::duration::zero()); shown || last)
+        return shown;
+      const double before = screen.Brightness();
+      presses.push_back(Clock::now());
+      if (::testing::AssertionResult pressed = Key(key, true); !pressed) return pressed;
+      if (::testing::AssertionResult released = Key(key, false); !released) return released;
+      if (::testing::AssertionResult drawn = Frames(kFramesPerInput); !drawn) return drawn;
+      screen.picture = m_x.Picture();
+      if (screen.Brightness() < before * 0.98)
+        return WaitFor(step, shows, std::max(Clock::duration::zero(), until - Clock::now()));
+    }
+  }
+  // Pictures until `shows` holds and the screen no longer changes over a
+  // few frames (a page's fade-in is over).
+  ::testing::AssertionResult WaitForSettled(const std::string& step,
+                                            const std::function<bool(const Window&)>& shows) {
+    const Clock::time_point until = Clock::now() + kStepLimit;
+    for (;;) {
+      const Clock::duration left = std::max(Clock::duration::zero(), until - Clock::now());
+      if (::testing::AssertionResult shown = WaitFor(step, shows, left); !shown) return shown;
+      const Window before = screen;
+      if (::testing::AssertionResult drawn = Frames(kFramesPerInput); !drawn) return drawn;
+      screen.picture = m_x.Picture();
+      if (shows(screen) && screen.SameAs(before)) return ::testing::AssertionSuccess();
+    }
+  }
+  // Pictures until the card of colour `rgb` stands still: at the same place
+  // on two pictures ten frames apart.
+  ::testing::AssertionResult WaitForStill(const std::string& step, std::uint32_t rgb) {
+    float lastX = -1000.0f;
+    float lastY = -1000.0f;
+    return WaitFor(step, [&](const Window& w) {
+      float atX = 0.0f;
+      float atY = 0.0f;
+      if (!w.CardAt(rgb, atX, atY)) return false;
+      const bool still = std::hypot(atX - lastX, atY - lastY) < 0.5f;
+      lastX = atX;
+      lastY = atY;
+      if (!still) Frames(10);
+      return still;
+    });
+  }
+
+  // The keyboard's focus to the program's window, or elsewhere; the
+  // program presents frames after each change.
+  ::testing::AssertionResult FocusTheProgram() {
+    m_x.Focus(window);
+    return Frames(kFramesPerInput);
+  }
+  ::testing::AssertionResult FocusElsewhere() {
+    m_x.Focus(m_x.OtherWindow());
+    return Frames(kFramesPerInput);
+  }
+
+  // Keeps the screen's last picture; its path.
+  std::string Keep(const std::string& step) const {
+    const std::string path =
+        (std::filesystem::current_path() / ("CalvornWholeGameX_" + m_name + "_" + step + ".png")).string();
+    WritePng(path, static_cast<std::uint32_t>(screen.picture.width),
+             static_cast<std::uint32_t>(screen.picture.height), screen.picture.bgra);
+    return path;
+  }
+
+  // The program ran without an error on its log.
+  void ExpectNoErrorLogged() const {
+    std::istringstream lines(ReadWholeFile(Log()));
+    for (std::string line; std::getline(lines, line);) {
+      std::string lower = line;
+      for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      EXPECT_EQ(lower.find("error"), std::string::npos) << line;
+    }
+  }
+
+  Window screen;
+  unsigned long window = 0;
+
+ private:
+  XvfbSession& m_x;
+  ChildProgram& m_game;
+  const TempDirectory& m_folder;
+  std::string m_name;
+  Clock::time_point m_start = Clock::now();
+};
+
+// What the steps show: the menus' texts on black, no card of the set.
+bool NoCardShown(const Window& w) {
+  for (const SampleInstallBuilder::Placed& placed : SampleInstallBuilder::kPlaced)
+    if (w.Count(w.Whole(), placed.colour) > 0) return false;
+  return true;
+}
+bool MainMenuShown(const Window& w) {
+  return NoCardShown(w) && w.LitLaid(kNewGame) > 0 && w.BlackShare() > 0.95;
+}
+bool NoticeShown(const Window& w) {
+  return w.BlackShare() < 0.5;
+}
+bool SetShown(const Window& w) {
+  return w.ShowsTheSet();
+}
+
+// The logos: the legal notice fills the window and a key skips it (it takes
+// the key only after its first second, so the key is pressed again until
+// the notice starts to fade out); then the main menu. The key, not the
+// notice's own ten seconds, ended it: the fade began with the first press
+// made a second after the notice was first seen, if not before, however
+// slowly the program draws (a notice that took no key would stay until its
+// ten seconds are over). Without `checkTheSkip` a notice gone before the
+// first press passes (the first-run case checks the window, not the notice).
+void SkipTheLogosIntoTheMainMenu(XPlayer& player, bool checkTheSkip = true) {
+  ASSERT_TRUE(player.WaitFor("1_logos", NoticeShown, kStartLimit));
+  const Clock::time_point notice = Clock::now();
+  EXPECT_TRUE(NoCardShown(player.screen));
+  // The window that shows it (the OpenGL device made the program's window
+  // afresh) takes the keyboard's focus, as a click on it would under a
+  // window manager.
+  ASSERT_TRUE(player.FindWindow());
+  ASSERT_TRUE(player.FocusTheProgram());
+  ASSERT_EQ(XvfbSession::ErrorCount(), 0);
+  std::vector<Clock::time_point> presses;
+  ASSERT_TRUE(player.TapKeyUntilItFades(
+      "2_notice_skipped", XvfbSession::kKeySpace, [](const Window& w) { return w.BlackShare() > 0.5; },
+      presses));
+  if (!checkTheSkip && presses.empty()) presses.push_back(notice);
+  ASSERT_FALSE(presses.empty()) << "the notice went before any key";
+  const auto firstAfterASecond = std::find_if(
+      presses.begin(), presses.end(), [&](Clock::time_point at) { return at - notice >= seconds(1); });
+  EXPECT_LE(presses.size(), static_cast<std::size_t>(firstAfterASecond - presses.begin()) + 1)
+      << "the key skipped the notice: " << presses.size()
+      << " presses, the first a second after it showed: " << (firstAfterASecond - presses.begin()) + 1;
+  // The logo movie plays out first, on a loaded machine a frame at a time.
+  ASSERT_TRUE(player.WaitFor("3_main_menu", MainMenuShown, kStartLimit));
+}
+
 TEST(CalvornWholeGameXTest, TheProgramIsPlayedUnderAnXServerByRealKeysAndClicks) {
   TempDirectory folder;
-  const std::filesystem::path output = std::filesystem::current_path();
   ASSERT_GT(SampleInstallBuilder().AddFrontEnd().AddHotSpot().WriteTo(folder.Path()), 0);
   // The frames are drawn without antialiasing, which would blend the cards'
   // edges, at the menus' size: the settings file of the test's own folders
@@ -153,169 +474,42 @@ TEST(CalvornWholeGameXTest, TheProgramIsPlayedUnderAnXServerByRealKeysAndClicks)
   std::filesystem::create_directories(config);
   platform::FileSettingsStore settings(platform::FileSettingsStore::Locate(
       config.c_str(), folder.File("machine").c_str(), folder.Path().c_str()));
-  ASSERT_TRUE(
-      settings.Save(platform::SettingsRoot::User, WindowedVideoSettingsWithoutAntialiasing(kWidth, kHeight)));
+  ASSERT_TRUE(settings.Save(platform::SettingsRoot::User,
+                            WindowedVideoSettingsWithoutAntialiasing(kLayoutWidth, kLayoutHeight)));
 
   XvfbSession x(CALVORN_XVFB, 1280, 1024, folder.File("xvfb.txt"));
   if (!x.IsOpen() || !x.HasGlx())
     SKIP_OR_FAIL_WITHOUT_GL() << "no X server with GLX: " << (x.IsOpen() ? "no GLX" : x.Failure()) << " "
                               << ReadWholeFile(folder.File("xvfb.txt"));
 
-  const Clock::time_point start = Clock::now();
-  const std::string log = folder.File("state/calvorn/calvorn.log");
-  std::vector<std::string> environment = {
-      "CALVORN_DATA=" + folder.Path(),
-      "XDG_STATE_HOME=" + folder.File("state"),
-      "XDG_CONFIG_HOME=" + config,
-      "XDG_CONFIG_DIRS=" + folder.File("machine"),
-      "XDG_DOCUMENTS_DIR=" + folder.File("documents"),
-      std::string("LSAN_OPTIONS=print_suppressions=0:suppressions=") + CALVORN_LSAN_SUPPRESSIONS};
-  for (std::string& setting : x.ProgramEnvironment()) environment.push_back(std::move(setting));
-  ChildProgram game(CALVORN_PROGRAM, {"-audio=off", "-window"}, environment, folder.File("terminal.txt"));
+  ChildProgram game(CALVORN_PROGRAM, {"-audio=off", "-window"}, ProgramEnvironment(folder, x),
+                    folder.File("terminal.txt"));
   ASSERT_GT(game.Pid(), 0);
-  const auto story = [&] {
-    return "after " + std::to_string(std::chrono::duration<double>(Clock::now() - start).count()) +
-           " s\n--- terminal\n" + ReadWholeFile(folder.File("terminal.txt")) + "\n--- log\n" +
-           ReadWholeFile(log);
-  };
-
-  // The program's window.
-  unsigned long window = 0;
-  while (!window && game.IsRunning() && Clock::now() - start < seconds(30)) {
-    window = x.FindShownWindowOf(game.Pid());
-    if (!window) std::this_thread::sleep_for(milliseconds(50));
-  }
-  ASSERT_NE(window, 0u) << story();
-  Window screen;
-  int width = 0;
-  int height = 0;
-  ASSERT_TRUE(x.WindowPlace(window, screen.left, screen.top, width, height));
-  ASSERT_EQ(width, kWidth);
-  ASSERT_EQ(height, kHeight);
-
-  // Pictures of the screen until `shows` holds of one, at most `limit`; the
-  // last is kept as "CalvornWholeGameX_<step>.png" in the test's folder.
-  const auto waitFor = [&](const char* step, const std::function<bool(const Window&)>& shows,
-                           milliseconds limit) {
-    const Clock::time_point until = Clock::now() + limit;
-    bool shown = false;
-    do {
-      screen.picture = x.Picture();
-      shown = shows(screen);
-      if (!shown) std::this_thread::sleep_for(milliseconds(100));
-    } while (!shown && game.IsRunning() && Clock::now() < until);
-    WritePng((output / (std::string("CalvornWholeGameX_") + step + ".png")).string(),
-             static_cast<std::uint32_t>(screen.picture.width),
-             static_cast<std::uint32_t>(screen.picture.height), screen.picture.bgra);
-    std::printf("%s: %s after %.1f s\n", step, shown ? "shown" : "NOT shown",
-                std::chrono::duration<double>(Clock::now() - start).count());
-    return shown;
-  };
-  // The user holds a key down until the screen shows `shows` (at most
-  // `limit`).
-  const auto holdKeyUntil = [&](const char* step, unsigned long key,
-                                const std::function<bool(const Window&)>& shows, milliseconds limit) {
-    x.SetKey(key, true);
-    const bool shown = waitFor(step, shows, limit);
-    x.SetKey(key, false);
-    return shown;
-  };
-  // The user clicks with mouse button `button` (1 left, 3 right) at (x, y)
-  // of the client area: the mouse rests there a moment, the button goes
-  // down and up, each held for a few frames.
-  const auto click = [&](int atX, int atY, unsigned button) {
-    x.MoveMouse(screen.left + atX, screen.top + atY);
-    std::this_thread::sleep_for(milliseconds(400));
-    x.SetButton(button, true);
-    std::this_thread::sleep_for(milliseconds(300));
-    x.SetButton(button, false);
-  };
-  // The user clicks the middle of a button.
-  const auto clickButton = [&](const Area& area) {
-    click(area.x + area.width / 2, area.y + area.height / 2, 1);
-  };
-  // Pictures until the card of colour `rgb` stands still (the same place on
-  // two pictures a quarter of a second apart), at most ten seconds.
-  // Still means unmoved over a whole second of pictures: on a busy machine
-  // the program may draw no new frame between two pictures taken close
-  // together while the card is still on its way.
-  const auto waitForStill = [&](const char* step, std::uint32_t rgb) {
-    float lastX = -1000.0f;
-    float lastY = -1000.0f;
-    auto stillSince = std::chrono::steady_clock::now();
-    return waitFor(
-        step,
-        [&](const Window& w) {
-          float atX = 0.0f;
-          float atY = 0.0f;
-          if (!w.CardAt(rgb, atX, atY)) return false;
-          const auto now = std::chrono::steady_clock::now();
-          if (std::hypot(atX - lastX, atY - lastY) >= 0.5f) stillSince = now;
-          lastX = atX;
-          lastY = atY;
-          if (now - stillSince >= seconds(1)) return true;
-          std::this_thread::sleep_for(milliseconds(150));
-          return false;
-        },
-        seconds(15));
-  };
-
-  // What the steps show: the menus' texts on black, no card of the set.
-  const auto noCardShown = [&](const Window& w) {
-    for (const SampleInstallBuilder::Placed& placed : SampleInstallBuilder::kPlaced)
-      if (w.picture.Count(w.left, w.top, kWidth, kHeight, placed.colour) > 0) return false;
-    return true;
-  };
-  const auto mainMenuShown = [&](const Window& w) {
-    return noCardShown(w) && w.Lit(kNewGame) > 0 && w.BlackShare() > 0.95;
-  };
-  // The logos: the legal notice fills the window; Space held skips it and
-  // the logo movie plays out into the main menu, well before the notice's
-  // own ten seconds would be over.
-  ASSERT_TRUE(waitFor(
-      "1_logos", [&](const Window& w) { return w.BlackShare() < 0.5; }, seconds(30)))
-      << story();
-  EXPECT_TRUE(noCardShown(screen));
-  // The window that shows it (the OpenGL device made the program's window
-  // afresh) takes the keyboard's focus, as a click on it would under a
-  // window manager.
-  window = x.FindShownWindowOf(game.Pid());
-  ASSERT_NE(window, 0u);
-  ASSERT_TRUE(x.WindowPlace(window, screen.left, screen.top, width, height));
-  x.Focus(window);
-  ASSERT_EQ(XvfbSession::ErrorCount(), 0);
-  const Clock::time_point notice = Clock::now();
-  std::this_thread::sleep_for(milliseconds(1200));
-  ASSERT_TRUE(holdKeyUntil(
-      "2_notice_skipped", XvfbSession::kKeySpace, [&](const Window& w) { return w.BlackShare() > 0.5; },
-      seconds(15)))
-      << story();
-  ASSERT_TRUE(waitFor("3_main_menu", mainMenuShown, seconds(20))) << story();
-  EXPECT_LT(Clock::now() - notice, seconds(9)) << "the key skipped the notice";
+  XPlayer player(x, game, folder, "windowed");
+  ASSERT_TRUE(player.FindWindow(kStartLimit));
+  ASSERT_EQ(player.screen.width, kLayoutWidth);
+  ASSERT_EQ(player.screen.height, kLayoutHeight);
+  ASSERT_NO_FATAL_FAILURE(SkipTheLogosIntoTheMainMenu(player));
+  Window& screen = player.screen;
 
   // New game: the main menu leaves the screen.
-  clickButton(kNewGame);
-  ASSERT_TRUE(waitFor(
-      "4_new_game", [&](const Window& w) { return w.Lit(kNewGame) == 0; }, seconds(20)))
-      << story();
+  ASSERT_TRUE(player.ClickButton(kNewGame));
+  ASSERT_TRUE(player.WaitFor("4_new_game", [](const Window& w) { return w.LitLaid(kNewGame) == 0; }));
   // Once the set is loaded it shows in its materials' own colours, the
   // loading screen's veil gone from over it, and it stays so.
-  const auto setShown = [&](const Window& w) { return w.ShowsTheSet(); };
-  ASSERT_TRUE(waitFor("5_set", setShown, seconds(20))) << story();
-  std::this_thread::sleep_for(milliseconds(1500));
-  EXPECT_TRUE(waitFor("6_set_stays", setShown, milliseconds(0))) << story();
+  ASSERT_TRUE(player.WaitFor("5_set", SetShown));
+  ASSERT_TRUE(player.Frames(30));
+  EXPECT_TRUE(player.WaitFor("6_set_stays", SetShown, Clock::duration::zero()));
 
   // The hero walks while the up arrow is held: its card leaves its place
   // on the screen, and stops when the key is let go.
   float heroX = 0.0f;
   float heroY = 0.0f;
   ASSERT_TRUE(screen.CardAt(kHero, heroX, heroY));
-  ASSERT_TRUE(holdKeyUntil(
-      "7_walked", XvfbSession::kKeyUp,
-      [&](const Window& w) { return w.CardMovedFrom(kHero, heroX, heroY, 12.0f) && w.ShowsTheSet(); },
-      seconds(10)))
-      << story();
-  ASSERT_TRUE(waitForStill("8_walk_stopped", kHero)) << story();
+  ASSERT_TRUE(player.HoldKeyUntil("7_walked", XvfbSession::kKeyUp, [&](const Window& w) {
+    return w.CardMovedFrom(kHero, heroX, heroY, 12.0f) && w.ShowsTheSet();
+  }));
+  ASSERT_TRUE(player.WaitForStill("8_walk_stopped", kHero));
 
   // The action menu: a right click on the crate's card opens it there, over
   // the set; a click on its second icon (talk: right of the middle and
@@ -327,27 +521,21 @@ TEST(CalvornWholeGameXTest, TheProgramIsPlayedUnderAnXServerByRealKeysAndClicks)
   const float heroToCrate = std::hypot(heroX - crateX, heroY - crateY);
   const Window beforeTheMenu = screen;
   Area menu{};
-  click(static_cast<int>(crateX), static_cast<int>(crateY), 3);
-  ASSERT_TRUE(waitFor(
-      "9_action_menu", [&](const Window& w) { return DrawnOver(beforeTheMenu, w, menu) > kMenuShown; },
-      seconds(10)))
-      << story();
+  ASSERT_TRUE(player.Click(static_cast<int>(crateX), static_cast<int>(crateY), 3));
+  ASSERT_TRUE(player.WaitFor(
+      "9_action_menu", [&](const Window& w) { return DrawnOver(beforeTheMenu, w, menu) > kMenuShown; }));
   const float scaleX = static_cast<float>(menu.width) / kMenuSize;
   const float scaleY = static_cast<float>(menu.height) / kMenuSize;
-  click(menu.x + menu.width / 2 + static_cast<int>(kTalkIcon.x * scaleX),
-        menu.y + menu.height / 2 + static_cast<int>(kTalkIcon.y * scaleY), 1);
-  ASSERT_TRUE(waitFor(
-      "10_action_chosen",
-      [&](const Window& w) {
-        float atX = 0.0f;
-        float atY = 0.0f;
-        Area drawn{};
-        return DrawnOver(beforeTheMenu, w, drawn) < kMenuShown / 8 && w.CardAt(kHero, atX, atY) &&
-               std::hypot(atX - crateX, atY - crateY) < heroToCrate - 10.0f;
-      },
-      seconds(10)))
-      << story();
-  ASSERT_TRUE(waitForStill("11_at_the_crate", kHero)) << story();
+  ASSERT_TRUE(player.Click(menu.x + menu.width / 2 + static_cast<int>(kTalkIcon.x * scaleX),
+                           menu.y + menu.height / 2 + static_cast<int>(kTalkIcon.y * scaleY), 1));
+  ASSERT_TRUE(player.WaitFor("10_action_chosen", [&](const Window& w) {
+    float atX = 0.0f;
+    float atY = 0.0f;
+    Area drawn{};
+    return DrawnOver(beforeTheMenu, w, drawn) < kMenuShown / 8 && w.CardAt(kHero, atX, atY) &&
+           std::hypot(atX - crateX, atY - crateY) < heroToCrate - 10.0f;
+  }));
+  ASSERT_TRUE(player.WaitForStill("11_at_the_crate", kHero));
   float savedX = 0.0f;
   float savedY = 0.0f;
   ASSERT_TRUE(screen.CardAt(kHero, savedX, savedY));
@@ -355,16 +543,15 @@ TEST(CalvornWholeGameXTest, TheProgramIsPlayedUnderAnXServerByRealKeysAndClicks)
   // The pause menu: the player switches to another window and back. It
   // shows on black without the set, the menus' title over it, and without
   // the main menu's "New game".
-  const auto pauseShown = [&](const Window& w) {
-    return noCardShown(w) && w.BlackShare() > 0.95 && w.Lit(kTitle) > 0 && w.Lit(kNewGame) == 0;
+  const auto pauseShown = [](const Window& w) {
+    return NoCardShown(w) && w.BlackShare() > 0.95 && w.LitLaid(kTitle) > 0 && w.LitLaid(kNewGame) == 0;
   };
-  const auto pause = [&](const char* step) {
-    x.Focus(x.OtherWindow());
-    std::this_thread::sleep_for(milliseconds(500));
-    x.Focus(window);
-    return waitFor(step, pauseShown, seconds(10));
+  const auto pause = [&](const std::string& step) -> ::testing::AssertionResult {
+    if (::testing::AssertionResult away = player.FocusElsewhere(); !away) return away;
+    if (::testing::AssertionResult back = player.FocusTheProgram(); !back) return back;
+    return player.WaitForSettled(step, pauseShown);
   };
-  ASSERT_TRUE(pause("12_paused")) << story();
+  ASSERT_TRUE(pause("12_paused"));
 
   // Saved into a new slot: the pause menu's "Save" shows the saves' list,
   // whose first row saves into a new slot; a save's file appears in the
@@ -377,56 +564,168 @@ TEST(CalvornWholeGameXTest, TheProgramIsPlayedUnderAnXServerByRealKeysAndClicks)
     return count;
   };
   ASSERT_EQ(savedFiles(), 0);
-  clickButton(kPauseSave);
-  std::this_thread::sleep_for(milliseconds(500));  // the page fades in
-  ASSERT_TRUE(waitFor("13_save_list", pauseShown, seconds(5))) << story();
-  click(kSaveLoadList.x + kSaveLoadList.width / 2, kSaveLoadList.y + kFirstRowMiddle, 1);
+  ASSERT_TRUE(player.ClickButton(kPauseSave));
+  // The list's page fades in over the pause menu.
+  ASSERT_TRUE(player.WaitForSettled("13_save_list", pauseShown));
+  ASSERT_TRUE(player.Click(kSaveLoadList.x + kSaveLoadList.width / 2, kSaveLoadList.y + kFirstRowMiddle, 1));
   const Clock::time_point saving = Clock::now();
-  while (savedFiles() == 0 && Clock::now() - saving < seconds(10))
-    std::this_thread::sleep_for(milliseconds(100));
-  ASSERT_GT(savedFiles(), 0) << story();
-  EXPECT_TRUE(waitFor("14_saved", pauseShown, seconds(5))) << story();
+  while (savedFiles() == 0 && game.IsRunning() && Clock::now() - saving < kStepLimit)
+    std::this_thread::sleep_for(milliseconds(50));
+  ASSERT_GT(savedFiles(), 0) << player.Story();
+  EXPECT_TRUE(player.WaitFor("14_saved", pauseShown));
 
   // Quit to the main menu, and the save loaded from the main menu's "Load":
   // the set shows again with the hero where it was saved.
-  clickButton(kPauseQuitToMain);
-  ASSERT_TRUE(waitFor("15_main_menu_again", mainMenuShown, seconds(20))) << story();
+  ASSERT_TRUE(player.ClickButton(kPauseQuitToMain));
+  ASSERT_TRUE(player.WaitForSettled("15_main_menu_again", MainMenuShown));
   // The load list's page shows over the main menu, its first row the save
   // (its picture of the set and its texts).
-  clickButton(kMainMenuLoad);
-  ASSERT_TRUE(waitFor(
-      "16_load_list",
-      [&](const Window& w) { return w.Lit(kFirstRow) > 100 && w.Lit(kNewGame) > 0 && w.BlackShare() > 0.9; },
-      seconds(10)))
-      << story();
-  click(kSaveLoadList.x + kSaveLoadList.width / 2, kSaveLoadList.y + kFirstRowMiddle, 1);
-  ASSERT_TRUE(waitFor(
-      "17_loaded",
-      [&](const Window& w) {
-        float atX = 0.0f;
-        float atY = 0.0f;
-        return w.ShowsTheSet() && w.CardAt(kHero, atX, atY) && std::hypot(atX - savedX, atY - savedY) < 3.0f;
-      },
-      seconds(30)))
-      << story();
+  ASSERT_TRUE(player.ClickButton(kMainMenuLoad));
+  ASSERT_TRUE(player.WaitForSettled("16_load_list", [](const Window& w) {
+    return w.LitLaid(kFirstRow) > 100 && w.LitLaid(kNewGame) > 0 && w.BlackShare() > 0.9;
+  }));
+  ASSERT_TRUE(player.Click(kSaveLoadList.x + kSaveLoadList.width / 2, kSaveLoadList.y + kFirstRowMiddle, 1));
+  ASSERT_TRUE(player.WaitFor("17_loaded", [&](const Window& w) {
+    float atX = 0.0f;
+    float atY = 0.0f;
+    return w.ShowsTheSet() && w.CardAt(kHero, atX, atY) && std::hypot(atX - savedX, atY - savedY) < 3.0f;
+  }));
 
   // Quit from play: the pause menu's "Quit" ends the program.
-  std::this_thread::sleep_for(milliseconds(1500));
-  ASSERT_TRUE(pause("18_paused_again")) << story();
-  clickButton(kPauseQuit);
-  const ChildProgramOutcome outcome = game.Wait(seconds(20));
-  EXPECT_TRUE(outcome.ended) << story();
-  EXPECT_EQ(outcome.status, 0) << story();
+  ASSERT_TRUE(player.Frames(30));
+  ASSERT_TRUE(pause("18_paused_again"));
+  ASSERT_TRUE(player.ClickButton(kPauseQuit));
+  const ChildProgramOutcome outcome = game.Wait(std::chrono::duration_cast<milliseconds>(kStepLimit));
+  EXPECT_TRUE(outcome.ended) << player.Story();
+  EXPECT_EQ(outcome.status, 0) << player.Story();
   EXPECT_EQ(outcome.terminal, "");
 
   // The program ran through it all without an error on its log or anything
   // on its terminal.
-  std::istringstream lines(ReadWholeFile(log));
-  for (std::string line; std::getline(lines, line);) {
-    std::string lower = line;
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    EXPECT_EQ(lower.find("error"), std::string::npos) << line;
+  player.ExpectNoErrorLogged();
+  EXPECT_EQ(XvfbSession::ErrorCount(), 0) << x.DescribeWindows();
+}
+
+// A new player's first run: no settings file yet, so the program starts full
+// screen in its default size, which the screen (1280 x 1024, no window
+// manager) offers no mode of: the nearest mode replaces it, and the window
+// covers the screen with the frames drawn for it, so that what is drawn is
+// where it answers the mouse: "New game" clicked where it shows, a floor
+// click walks the hero, a right click on the crate opens the action menu
+// and its talk icon is chosen.
+TEST(CalvornWholeGameXTest, AFirstRunWithoutSettingsIsPlayedFullScreenOnTheScreensMode) {
+  TempDirectory folder;
+  ASSERT_GT(SampleInstallBuilder().AddFrontEnd().AddHotSpot().WriteTo(folder.Path()), 0);
+  constexpr int kScreenWidth = 1280;
+  constexpr int kScreenHeight = 1024;
+  XvfbSession x(CALVORN_XVFB, kScreenWidth, kScreenHeight, folder.File("xvfb.txt"));
+  if (!x.IsOpen() || !x.HasGlx())
+    SKIP_OR_FAIL_WITHOUT_GL() << "no X server with GLX: " << (x.IsOpen() ? "no GLX" : x.Failure()) << " "
+                              << ReadWholeFile(folder.File("xvfb.txt"));
+
+  // Started as a new player starts it, without the window's arguments (the
+  // sound off, as in the other case).
+  ChildProgram game(CALVORN_PROGRAM, {"-audio=off"}, ProgramEnvironment(folder, x),
+                    folder.File("terminal.txt"));
+  ASSERT_GT(game.Pid(), 0);
+  XPlayer player(x, game, folder, "first_run");
+  ASSERT_TRUE(player.FindWindow(kStartLimit));
+  // The notice, or the main menu when a test starved by the load missed
+  // the notice's ten seconds (the other case checks the notice).
+  ASSERT_TRUE(player.WaitFor(
+      "1_logos", [](const Window& w) { return NoticeShown(w) || MainMenuShown(w); }, kStartLimit));
+  ASSERT_TRUE(player.FindWindow());
+  Window& screen = player.screen;
+  EXPECT_EQ(screen.left, 0);
+  EXPECT_EQ(screen.top, 0);
+  EXPECT_EQ(screen.width, kScreenWidth);
+  EXPECT_EQ(screen.height, kScreenHeight);
+  if (NoticeShown(screen)) {
+    ASSERT_NO_FATAL_FAILURE(SkipTheLogosIntoTheMainMenu(player, false));
+  } else {
+    ASSERT_TRUE(player.FocusTheProgram());
   }
+
+  // "New game" clicked where it is drawn: in its place of the layout,
+  // stretched to the screen.
+  float newGameX = 0.0f;
+  float newGameY = 0.0f;
+  const Area laid = screen.Laid(kNewGame);
+  int lit = 0;
+  double sumX = 0.0;
+  double sumY = 0.0;
+  for (int y = laid.y; y < laid.y + laid.height; ++y)
+    for (int xx = laid.x; xx < laid.x + laid.width; ++xx)
+      if (screen.At(xx, y) != 0) {
+        ++lit;
+        sumX += xx;
+        sumY += y;
+      }
+  ASSERT_GT(lit, 0) << "\"New game\" is not drawn in its place\n" << player.Story();
+  newGameX = static_cast<float>(sumX / lit);
+  newGameY = static_cast<float>(sumY / lit);
+  ASSERT_TRUE(player.Click(static_cast<int>(newGameX), static_cast<int>(newGameY), 1));
+  ASSERT_TRUE(player.WaitFor("4_new_game", [](const Window& w) { return w.LitLaid(kNewGame) == 0; }));
+  ASSERT_TRUE(player.WaitFor("5_set", SetShown));
+  ASSERT_TRUE(player.WaitForStill("6_set_still", kHero));
+
+  // A click on the floor walks the hero there: a floor pixel between the
+  // hero and the fan, well away from the hero.
+  float heroX = 0.0f;
+  float heroY = 0.0f;
+  ASSERT_TRUE(screen.CardAt(kHero, heroX, heroY));
+  float fanX = 0.0f;
+  float fanY = 0.0f;
+  ASSERT_TRUE(screen.CardAt(SampleInstallBuilder::kPlaced[2].colour, fanX, fanY));
+  int floorX = -1;
+  int floorY = -1;
+  for (float along = 0.5f; along > 0.1f && floorX < 0; along -= 0.05f) {
+    const int atX = static_cast<int>(heroX + (fanX - heroX) * along);
+    const int atY = static_cast<int>(heroY + (fanY - heroY) * along) + 40;
+    if (screen.At(atX, atY) == SampleInstallBuilder::kFloorColour &&
+        std::hypot(static_cast<float>(atX) - heroX, static_cast<float>(atY) - heroY) > 60.0f) {
+      floorX = atX;
+      floorY = atY;
+    }
+  }
+  ASSERT_GE(floorX, 0) << "no floor between the hero and the fan (picture: " << player.Keep("no_floor")
+                       << ")";
+  const float heroToFloor =
+      std::hypot(static_cast<float>(floorX) - heroX, static_cast<float>(floorY) - heroY);
+  ASSERT_TRUE(player.Click(floorX, floorY, 1));
+  ASSERT_TRUE(player.WaitFor("7_walked", [&](const Window& w) {
+    float atX = 0.0f;
+    float atY = 0.0f;
+    return w.CardAt(kHero, atX, atY) && std::hypot(static_cast<float>(floorX) - atX,
+                                                   static_cast<float>(floorY) - atY) < heroToFloor - 20.0f;
+  }));
+  ASSERT_TRUE(player.WaitForStill("8_walk_stopped", kHero));
+
+  // The action menu opens on the crate, where it was clicked, and its talk
+  // icon takes the click: the menu closes.
+  float crateX = 0.0f;
+  float crateY = 0.0f;
+  ASSERT_TRUE(screen.CardAt(kCrate, crateX, crateY));
+  const Window beforeTheMenu = screen;
+  Area menu{};
+  // The speaker's face moves: the menu is looked for around the click only.
+  const Area aroundTheCrate{static_cast<int>(crateX) - kMenuSize, static_cast<int>(crateY) - kMenuSize,
+                            2 * kMenuSize, 2 * kMenuSize};
+  ASSERT_TRUE(player.Click(static_cast<int>(crateX), static_cast<int>(crateY), 3));
+  ASSERT_TRUE(player.WaitFor("9_action_menu", [&](const Window& w) {
+    return DrawnOver(beforeTheMenu, w, menu, &aroundTheCrate) > kMenuShown;
+  }));
+  const float scaleX = static_cast<float>(menu.width) / kMenuSize;
+  const float scaleY = static_cast<float>(menu.height) / kMenuSize;
+  ASSERT_TRUE(player.Click(menu.x + menu.width / 2 + static_cast<int>(kTalkIcon.x * scaleX),
+                           menu.y + menu.height / 2 + static_cast<int>(kTalkIcon.y * scaleY), 1));
+  ASSERT_TRUE(player.WaitFor("10_action_chosen", [&](const Window& w) {
+    Area drawn{};
+    return DrawnOver(beforeTheMenu, w, drawn, &menu) < kMenuShown / 8;
+  }));
+
+  game.Wait(milliseconds(0));
+  player.ExpectNoErrorLogged();
   EXPECT_EQ(XvfbSession::ErrorCount(), 0) << x.DescribeWindows();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // What the OpenGL device needs of the window system: a 3.3 core context on
-// the device window, made current, swapped and sized, and the window's
-// placement. The SDL backend implements it.
+// the device window, made current and swapped, and the window's frame. The
+// window's place and size are the window system's (platform::Window::Place).
+// The SDL backend implements it.
 
 #include <cstdint>
 #include <memory>
@@ -25,7 +26,6 @@ class GlContext {
   /// Waits for the vertical blank on each swap (1) or not (0).
   virtual void SetSwapInterval(int interval) = 0;
   virtual void SetFullScreenStyle(bool fullScreen) = 0;
-  virtual void PlaceWindow(std::int32_t x, std::int32_t y, std::uint32_t width, std::uint32_t height) = 0;
 };
 
 /// The display as the window system reports it.

@@ -1432,10 +1432,6 @@ void GlGpuDevice::SetWindowFullScreenStyle(bool fullScreen) {
   if (context_) context_->SetFullScreenStyle(fullScreen);
 }
 
-void GlGpuDevice::PlaceWindow(std::int32_t x, std::int32_t y, std::uint32_t width, std::uint32_t height) {
-  if (context_) context_->PlaceWindow(x, y, width, height);
-}
-
 // --- The context and the lock ----------------------------------------------------
 
 bool GlGpuDevice::Current() {

@@ -123,7 +123,6 @@ class GlGpuDevice final : public GpuDevice {
                                     std::uint32_t stride) override;
   GpuResult StretchCopy(GpuHandle source, GpuHandle destination) override;
   void SetWindowFullScreenStyle(bool fullScreen) override;
-  void PlaceWindow(std::int32_t x, std::int32_t y, std::uint32_t width, std::uint32_t height) override;
 
   /// Reads level 0 (of `face`) of a texture as top-to-bottom BGRA rows
   /// (render targets from the device, others from their last upload).

@@ -793,12 +793,6 @@ void HeadlessGpuDevice::SetWindowFullScreenStyle(bool fullScreen) {
   Log("SetWindowFullScreenStyle", {fullScreen ? 1 : 0});
 }
 
-void HeadlessGpuDevice::PlaceWindow(std::int32_t x, std::int32_t y, std::uint32_t width,
-                                    std::uint32_t height) {
-  const CallScope call(*this);
-  Log("PlaceWindow", {x, y, width, height});
-}
-
 // --- Screen rectangles and copies ---------------------------------------------------------
 
 namespace {

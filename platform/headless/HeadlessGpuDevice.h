@@ -193,7 +193,6 @@ class HeadlessGpuDevice final : public GpuDevice {
   /// Copies the texels with the nearest-texel rule.
   GpuResult StretchCopy(GpuHandle source, GpuHandle destination) override;
   void SetWindowFullScreenStyle(bool fullScreen) override;
-  void PlaceWindow(std::int32_t x, std::int32_t y, std::uint32_t width, std::uint32_t height) override;
 
  protected:
   void OnLockTaken() override;

@@ -66,10 +66,6 @@ class SdlGlContext final : public GlContext {
     SDL_SetWindowBordered(window_, fullScreen ? SDL_FALSE : SDL_TRUE);
     SDL_SetWindowAlwaysOnTop(window_, fullScreen ? SDL_TRUE : SDL_FALSE);
   }
-  void PlaceWindow(std::int32_t x, std::int32_t y, std::uint32_t width, std::uint32_t height) override {
-    SDL_SetWindowPosition(window_, x, y);
-    SDL_SetWindowSize(window_, static_cast<int>(width), static_cast<int>(height));
-  }
 
  private:
   SDL_Window* window_;

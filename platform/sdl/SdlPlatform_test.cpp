@@ -10,6 +10,7 @@
 #include "platform/VirtualKeys.h"
 #include "platform/headless/HeadlessInputDevices.h"
 #include "platform/headless/ScriptedUser.h"
+#include "tests/support/GlTestDevice.h"
 #include "tests/support/PlatformMessageRecorder.h"
 
 using namespace platform;
@@ -189,6 +190,68 @@ TEST_F(SdlPlatformTest, ResizeGoesThroughSizingAndTheWindowTakesTheAnswer) {
   EXPECT_EQ(w, 800);
   EXPECT_EQ(h, 600);
   EXPECT_EQ(window_->ClientRect(), (Rect{0, 0, 800, 600}));
+}
+
+// The program places its window (a new size for its first frame): the SDL
+// window follows, the window procedure hears of it, and the OpenGL device,
+// which makes the window afresh to carry its context, keeps the place and
+// size; the cursor over the new window maps into its client area.
+TEST_F(SdlPlatformTest, APlacedWindowKeepsItsPlaceWhenTheDeviceMakesItAfresh) {
+  const auto sdlPlace = [&](int& x, int& y, int& w, int& h) {
+    SDL_Window* sdl = SDL_GetWindowFromID(platform_->SdlWindowId(*window_));
+    ASSERT_NE(sdl, nullptr);
+    SDL_GetWindowPosition(sdl, &x, &y);
+    SDL_GetWindowSize(sdl, &w, &h);
+  };
+  const Rect client{10, 20, 10 + 640, 20 + 480};
+  window_->Place(platform_->windows().AdjustWindowRect(client, WS_OVERLAPPEDWINDOW, false));
+  ASSERT_EQ(recorder_.Only(WM_SIZE).size(), 1u);
+  EXPECT_EQ(LowWord(recorder_.Only(WM_SIZE)[0].lParam), 640);
+  EXPECT_EQ(HighWord(recorder_.Only(WM_SIZE)[0].lParam), 480);
+  ASSERT_EQ(recorder_.Only(WM_MOVE).size(), 1u);
+  EXPECT_EQ(LowWord(recorder_.Only(WM_MOVE)[0].lParam), 10);
+  EXPECT_EQ(HighWord(recorder_.Only(WM_MOVE)[0].lParam), 20);
+  EXPECT_EQ(window_->ClientRect(), (Rect{0, 0, 640, 480}));
+  int x = 0, y = 0, w = 0, h = 0;
+  sdlPlace(x, y, w, h);
+  EXPECT_EQ((Rect{x, y, x + w, y + h}), client);
+  // Placed where it is already: nothing to tell.
+  recorder_.Clear();
+  window_->Place(window_->WindowRect());
+  EXPECT_TRUE(recorder_.Only(WM_SIZE).empty());
+  EXPECT_TRUE(recorder_.Only(WM_MOVE).empty());
+
+#if defined(__SANITIZE_ADDRESS__)
+  __lsan_disable();  // the OpenGL driver's own allocations (GlTestDevice.h)
+#endif
+  GpuDevice& gpu = platform_->gpu();
+  GpuPresentParameters parameters;
+  parameters.backBufferWidth = 640;
+  parameters.backBufferHeight = 480;
+  parameters.window = window_.get();
+  const bool created = gpu.Create(GpuVertexProcessing::Hardware, parameters) == GpuResult::Ok;
+  if (created) {
+    EXPECT_NE(platform_->SdlWindowId(*window_), windowId_) << "made afresh";
+    sdlPlace(x, y, w, h);
+    EXPECT_EQ((Rect{x, y, x + w, y + h}), client);
+    // Placed again with the device on it: full screen from the corner.
+    window_->Place(platform_->windows().AdjustWindowRect(Rect{0, 0, 800, 600}, WS_OVERLAPPEDWINDOW, false));
+    sdlPlace(x, y, w, h);
+    EXPECT_EQ((Rect{x, y, x + w, y + h}), (Rect{0, 0, 800, 600}));
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.windowID = platform_->SdlWindowId(*window_);
+    motion.motion.x = 700;
+    motion.motion.y = 550;
+    ASSERT_EQ(SDL_PushEvent(&motion), 1);
+    Pump();
+    EXPECT_EQ(platform_->input().CursorPosition(*window_), (Point{700, 550}));
+    gpu.Destroy();
+  }
+#if defined(__SANITIZE_ADDRESS__)
+  __lsan_enable();
+#endif
+  if (!created) SKIP_OR_FAIL_WITHOUT_GL() << "no OpenGL 3.3 context for the device part";
 }
 
 TEST_F(SdlPlatformTest, MouseMotionAsksForTheCursorAndPaintingFillsTheRealWindow) {

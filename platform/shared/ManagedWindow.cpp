@@ -159,6 +159,21 @@ void ManagedWindow::OnUserSizing(uintptr_t edge, const Rect& proposed) {
   }
 }
 
+void ManagedWindow::Place(const Rect& windowRect) {
+  if (!alive_ || !system_) return;
+  const Rect oldClient = ScreenClientRect();
+  SetWindowRect(windowRect);
+  const Rect newClient = ScreenClientRect();
+  if (!minimised_ && (newClient.Width() != oldClient.Width() || newClient.Height() != oldClient.Height())) {
+    SendSize(maximised_ ? SIZE_MAXIMIZED : SIZE_RESTORED);
+    if (!alive_) return;
+    Invalidate(true);
+  }
+  if (alive_ && (newClient.left != oldClient.left || newClient.top != oldClient.top)) {
+    Send(WM_MOVE, 0, MakeLParam(newClient.left, newClient.top));
+  }
+}
+
 void ManagedWindow::SetWindowRect(const Rect& rect) {
   windowRect_ = rect;
   if (native_) native_->SetClientRect(ScreenClientRect());

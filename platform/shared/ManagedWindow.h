@@ -36,6 +36,7 @@ class ManagedWindow final : public Window {
   void EndPaint() override;
   Rect ClientRect() const override;
   Rect WindowRect() const override { return windowRect_; }
+  void Place(const Rect& windowRect) override;
   uint32_t Style() const override { return style_; }
   const std::string& Title() const override { return title_; }
   void SetIcon(const IconImage& icon) override;

@@ -1,8 +1,11 @@
 #include "tests/support/HeadlessEngine.h"
 
+#include <utility>
+
 #include "engine/shell/QyEngineBootstrap.h"
 
-HeadlessEngine::HeadlessEngine() : m_current(m_platform), m_app(std::make_unique<QyApp>()) {
+HeadlessEngine::HeadlessEngine(platform::HeadlessOptions options)
+    : m_platform(std::move(options)), m_current(m_platform), m_app(std::make_unique<QyApp>()) {
   m_app->SetInstance(&m_platform);
   QyEngineBootstrap::Startup();
 }

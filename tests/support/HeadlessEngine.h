@@ -12,7 +12,8 @@
 /// (`QyEngineBootstrap::Startup`); tears them down in reverse.
 class HeadlessEngine {
  public:
-  HeadlessEngine();
+  /// `options` describe the headless desktop (its screen, its frames).
+  explicit HeadlessEngine(platform::HeadlessOptions options = {});
   ~HeadlessEngine();
   HeadlessEngine(const HeadlessEngine&) = delete;
   HeadlessEngine& operator=(const HeadlessEngine&) = delete;

@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstddef>
+#include <cstring>
 #include <thread>
 
 extern char** environ;
@@ -258,6 +260,42 @@ void XvfbSession::SetKey(unsigned long keySymbol, bool down) {
   XSync(display, False);
 }
 
+namespace {
+
+// The mark's colour (0xRRGGBB): one no program here draws.
+constexpr unsigned long kMark = 0xFE01FDu;
+
+}  // namespace
+
+bool XvfbSession::Mark(unsigned long window) {
+  ::Display* display = Dpy(m_display);
+  const int errors = g_errors;
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(display, window, &attributes) || g_errors != errors) return false;
+  // A context of the window's own: its depth may not be the screen's.
+  GC context = XCreateGC(display, window, 0, nullptr);
+  XSync(display, False);
+  if (g_errors != errors) return false;
+  // The screen's visuals keep red, green and blue in the usual places; a
+  // 32-bit window's fourth byte is its opacity.
+  XSetForeground(display, context, kMark | (attributes.depth == 32 ? 0xFF000000u : 0u));
+  XFillRectangle(display, window, context, 0, 0, 1, 1);
+  XFreeGC(display, context);
+  XSync(display, False);
+  return g_errors == errors;
+}
+
+bool XvfbSession::IsMarked(unsigned long window) const {
+  ::Display* display = Dpy(m_display);
+  const int errors = g_errors;
+  XImage* image = XGetImage(display, window, 0, 0, 1, 1, AllPlanes, ZPixmap);
+  XSync(display, False);
+  if (!image) return false;
+  const bool marked = g_errors == errors && (XGetPixel(image, 0, 0) & 0xFFFFFFu) == kMark;
+  XDestroyImage(image);
+  return marked;
+}
+
 XScreenPicture XvfbSession::Picture() const {
   XScreenPicture picture;
   ::Display* display = Dpy(m_display);
@@ -270,6 +308,18 @@ XScreenPicture XvfbSession::Picture() const {
   picture.width = width;
   picture.height = height;
   picture.bgra.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+  if (image->bits_per_pixel == 32 && image->byte_order == LSBFirst && image->red_mask == 0xFF0000u &&
+      image->green_mask == 0xFF00u && image->blue_mask == 0xFFu) {
+    // Already blue, green, red and a fourth byte: row by row.
+    for (int y = 0; y < height; ++y) {
+      std::uint8_t* row = &picture.bgra[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 4];
+      std::memcpy(row, image->data + static_cast<std::ptrdiff_t>(y) * image->bytes_per_line,
+                  static_cast<std::size_t>(width) * 4);
+      for (int x = 0; x < width; ++x) row[x * 4 + 3] = 0xFF;
+    }
+    XDestroyImage(image);
+    return picture;
+  }
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       const unsigned long pixel = XGetPixel(image, x, y);

@@ -83,6 +83,15 @@ class XvfbSession {
   /// A picture of the whole screen as it is now.
   XScreenPicture Picture() const;
 
+  /// Paints a mark (one pixel of a colour of its own) into the window's
+  /// top-left corner, where the next frame the window's program presents
+  /// paints over it: a way to know that a frame was drawn that needs nothing
+  /// of the program. False when the window is gone.
+  bool Mark(unsigned long window);
+  /// Whether the window still shows the mark (false once a frame was
+  /// presented over it, or the window is gone).
+  bool IsMarked(unsigned long window) const;
+
  private:
   void Stop();
 
