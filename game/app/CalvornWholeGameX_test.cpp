@@ -21,6 +21,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -194,6 +195,30 @@ int DrawnOver(const Window& before, const Window& now, Area& box, const Area* wi
     }
   }
   box = count ? Area{left, top, right - left + 1, bottom - top + 1} : Area{0, 0, 0, 0};
+  return count;
+}
+
+// The colours that `now` draws over `before` within `area`, leaving out the
+// set's own: what a menu drawn there is made of.
+std::unordered_set<std::uint32_t> ColoursDrawnOver(const Window& before, const Window& now,
+                                                   const Area& area) {
+  std::unordered_set<std::uint32_t> colours;
+  for (int y = std::max(area.y, 0); y < std::min(area.y + area.height, now.height); ++y) {
+    for (int x = std::max(area.x, 0); x < std::min(area.x + area.width, now.width); ++x) {
+      const std::uint32_t rgb = now.At(x, y);
+      if (rgb != before.At(x, y) && !IsAColourOfTheSet(rgb)) colours.insert(rgb);
+    }
+  }
+  return colours;
+}
+
+// How many pixels within `area` have one of `colours`.
+int CountColours(const Window& now, const Area& area, const std::unordered_set<std::uint32_t>& colours) {
+  int count = 0;
+  for (int y = std::max(area.y, 0); y < std::min(area.y + area.height, now.height); ++y) {
+    for (int x = std::max(area.x, 0); x < std::min(area.x + area.width, now.width); ++x)
+      count += colours.count(now.At(x, y)) ? 1 : 0;
+  }
   return count;
 }
 
@@ -522,17 +547,21 @@ TEST(CalvornWholeGameXTest, TheProgramIsPlayedUnderAnXServerByRealKeysAndClicks)
   const Window beforeTheMenu = screen;
   Area menu{};
   ASSERT_TRUE(player.Click(static_cast<int>(crateX), static_cast<int>(crateY), 3));
-  ASSERT_TRUE(player.WaitFor(
-      "9_action_menu", [&](const Window& w) { return DrawnOver(beforeTheMenu, w, menu) > kMenuShown; }));
+  std::unordered_set<std::uint32_t> menuColours;
+  ASSERT_TRUE(player.WaitFor("9_action_menu", [&](const Window& w) {
+    if (DrawnOver(beforeTheMenu, w, menu) <= kMenuShown) return false;
+    menuColours = ColoursDrawnOver(beforeTheMenu, w, menu);
+    return true;
+  }));
   const float scaleX = static_cast<float>(menu.width) / kMenuSize;
   const float scaleY = static_cast<float>(menu.height) / kMenuSize;
   ASSERT_TRUE(player.Click(menu.x + menu.width / 2 + static_cast<int>(kTalkIcon.x * scaleX),
                            menu.y + menu.height / 2 + static_cast<int>(kTalkIcon.y * scaleY), 1));
+  // The menu's colours leave its place (the hero walking into it is no menu).
   ASSERT_TRUE(player.WaitFor("10_action_chosen", [&](const Window& w) {
     float atX = 0.0f;
     float atY = 0.0f;
-    Area drawn{};
-    return DrawnOver(beforeTheMenu, w, drawn) < kMenuShown / 8 && w.CardAt(kHero, atX, atY) &&
+    return CountColours(w, menu, menuColours) < kMenuShown / 8 && w.CardAt(kHero, atX, atY) &&
            std::hypot(atX - crateX, atY - crateY) < heroToCrate - 10.0f;
   }));
   ASSERT_TRUE(player.WaitForStill("11_at_the_crate", kHero));
@@ -712,16 +741,25 @@ TEST(CalvornWholeGameXTest, AFirstRunWithoutSettingsIsPlayedFullScreenOnTheScree
   const Area aroundTheCrate{static_cast<int>(crateX) - kMenuSize, static_cast<int>(crateY) - kMenuSize,
                             2 * kMenuSize, 2 * kMenuSize};
   ASSERT_TRUE(player.Click(static_cast<int>(crateX), static_cast<int>(crateY), 3));
+  std::unordered_set<std::uint32_t> menuColours;
   ASSERT_TRUE(player.WaitFor("9_action_menu", [&](const Window& w) {
-    return DrawnOver(beforeTheMenu, w, menu, &aroundTheCrate) > kMenuShown;
+    if (DrawnOver(beforeTheMenu, w, menu, &aroundTheCrate) <= kMenuShown) return false;
+    menuColours = ColoursDrawnOver(beforeTheMenu, w, menu);
+    return true;
   }));
+  ASSERT_TRUE(beforeTheMenu.CardAt(kHero, heroX, heroY));
+  const float heroToCrate = std::hypot(heroX - crateX, heroY - crateY);
   const float scaleX = static_cast<float>(menu.width) / kMenuSize;
   const float scaleY = static_cast<float>(menu.height) / kMenuSize;
   ASSERT_TRUE(player.Click(menu.x + menu.width / 2 + static_cast<int>(kTalkIcon.x * scaleX),
                            menu.y + menu.height / 2 + static_cast<int>(kTalkIcon.y * scaleY), 1));
+  // The menu's colours leave its place (the edges of the cards, smoothed on
+  // a first run, are no menu) and the talk sends the hero to the crate.
   ASSERT_TRUE(player.WaitFor("10_action_chosen", [&](const Window& w) {
-    Area drawn{};
-    return DrawnOver(beforeTheMenu, w, drawn, &menu) < kMenuShown / 8;
+    float atX = 0.0f;
+    float atY = 0.0f;
+    return CountColours(w, menu, menuColours) < kMenuShown / 8 && w.CardAt(kHero, atX, atY) &&
+           std::hypot(atX - crateX, atY - crateY) < heroToCrate - 10.0f;
   }));
 
   game.Wait(milliseconds(0));
