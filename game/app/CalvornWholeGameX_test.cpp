@@ -489,6 +489,43 @@ void SkipTheLogosIntoTheMainMenu(XPlayer& player, bool checkTheSkip = true) {
   ASSERT_TRUE(player.WaitFor("3_main_menu", MainMenuShown, kStartLimit));
 }
 
+// The action menu: a right click on the crate's card opens it there, over
+// the set (looked for around the click only: the speaker's face may move
+// elsewhere); a click on its second icon (talk: right of the middle and
+// above, at the menu's scale) closes it, its colours leaving their place
+// (the hero walking in, or the cards' edges smoothed on a first run, are no
+// menu), and sends the hero to the crate.
+void TalkToTheCrate(XPlayer& player) {
+  const Window beforeTheMenu = player.screen;
+  float crateX = 0.0f;
+  float crateY = 0.0f;
+  float heroX = 0.0f;
+  float heroY = 0.0f;
+  ASSERT_TRUE(beforeTheMenu.CardAt(kCrate, crateX, crateY));
+  ASSERT_TRUE(beforeTheMenu.CardAt(kHero, heroX, heroY));
+  const float heroToCrate = std::hypot(heroX - crateX, heroY - crateY);
+  const Area aroundTheCrate{static_cast<int>(crateX) - kMenuSize, static_cast<int>(crateY) - kMenuSize,
+                            2 * kMenuSize, 2 * kMenuSize};
+  Area menu{};
+  std::unordered_set<std::uint32_t> menuColours;
+  ASSERT_TRUE(player.Click(static_cast<int>(crateX), static_cast<int>(crateY), 3));
+  ASSERT_TRUE(player.WaitFor("9_action_menu", [&](const Window& w) {
+    if (DrawnOver(beforeTheMenu, w, menu, &aroundTheCrate) <= kMenuShown) return false;
+    menuColours = ColoursDrawnOver(beforeTheMenu, w, menu);
+    return true;
+  }));
+  const float scaleX = static_cast<float>(menu.width) / kMenuSize;
+  const float scaleY = static_cast<float>(menu.height) / kMenuSize;
+  ASSERT_TRUE(player.Click(menu.x + menu.width / 2 + static_cast<int>(kTalkIcon.x * scaleX),
+                           menu.y + menu.height / 2 + static_cast<int>(kTalkIcon.y * scaleY), 1));
+  ASSERT_TRUE(player.WaitFor("10_action_chosen", [&](const Window& w) {
+    float atX = 0.0f;
+    float atY = 0.0f;
+    return CountColours(w, menu, menuColours) < kMenuShown / 8 && w.CardAt(kHero, atX, atY) &&
+           std::hypot(atX - crateX, atY - crateY) < heroToCrate - 10.0f;
+  }));
+}
+
 TEST(CalvornWholeGameXTest, TheProgramIsPlayedUnderAnXServerByRealKeysAndClicks) {
   TempDirectory folder;
   ASSERT_GT(SampleInstallBuilder().AddFrontEnd().AddHotSpot().WriteTo(folder.Path()), 0);
@@ -536,34 +573,7 @@ TEST(CalvornWholeGameXTest, TheProgramIsPlayedUnderAnXServerByRealKeysAndClicks)
   }));
   ASSERT_TRUE(player.WaitForStill("8_walk_stopped", kHero));
 
-  // The action menu: a right click on the crate's card opens it there, over
-  // the set; a click on its second icon (talk: right of the middle and
-  // above, at the menu's scale) closes it and sends the hero to the crate.
-  float crateX = 0.0f;
-  float crateY = 0.0f;
-  ASSERT_TRUE(screen.CardAt(kCrate, crateX, crateY));
-  ASSERT_TRUE(screen.CardAt(kHero, heroX, heroY));
-  const float heroToCrate = std::hypot(heroX - crateX, heroY - crateY);
-  const Window beforeTheMenu = screen;
-  Area menu{};
-  ASSERT_TRUE(player.Click(static_cast<int>(crateX), static_cast<int>(crateY), 3));
-  std::unordered_set<std::uint32_t> menuColours;
-  ASSERT_TRUE(player.WaitFor("9_action_menu", [&](const Window& w) {
-    if (DrawnOver(beforeTheMenu, w, menu) <= kMenuShown) return false;
-    menuColours = ColoursDrawnOver(beforeTheMenu, w, menu);
-    return true;
-  }));
-  const float scaleX = static_cast<float>(menu.width) / kMenuSize;
-  const float scaleY = static_cast<float>(menu.height) / kMenuSize;
-  ASSERT_TRUE(player.Click(menu.x + menu.width / 2 + static_cast<int>(kTalkIcon.x * scaleX),
-                           menu.y + menu.height / 2 + static_cast<int>(kTalkIcon.y * scaleY), 1));
-  // The menu's colours leave its place (the hero walking into it is no menu).
-  ASSERT_TRUE(player.WaitFor("10_action_chosen", [&](const Window& w) {
-    float atX = 0.0f;
-    float atY = 0.0f;
-    return CountColours(w, menu, menuColours) < kMenuShown / 8 && w.CardAt(kHero, atX, atY) &&
-           std::hypot(atX - crateX, atY - crateY) < heroToCrate - 10.0f;
-  }));
+  ASSERT_NO_FATAL_FAILURE(TalkToTheCrate(player));
   ASSERT_TRUE(player.WaitForStill("11_at_the_crate", kHero));
   float savedX = 0.0f;
   float savedY = 0.0f;
@@ -730,37 +740,7 @@ TEST(CalvornWholeGameXTest, AFirstRunWithoutSettingsIsPlayedFullScreenOnTheScree
   }));
   ASSERT_TRUE(player.WaitForStill("8_walk_stopped", kHero));
 
-  // The action menu opens on the crate, where it was clicked, and its talk
-  // icon takes the click: the menu closes.
-  float crateX = 0.0f;
-  float crateY = 0.0f;
-  ASSERT_TRUE(screen.CardAt(kCrate, crateX, crateY));
-  const Window beforeTheMenu = screen;
-  Area menu{};
-  // The speaker's face moves: the menu is looked for around the click only.
-  const Area aroundTheCrate{static_cast<int>(crateX) - kMenuSize, static_cast<int>(crateY) - kMenuSize,
-                            2 * kMenuSize, 2 * kMenuSize};
-  ASSERT_TRUE(player.Click(static_cast<int>(crateX), static_cast<int>(crateY), 3));
-  std::unordered_set<std::uint32_t> menuColours;
-  ASSERT_TRUE(player.WaitFor("9_action_menu", [&](const Window& w) {
-    if (DrawnOver(beforeTheMenu, w, menu, &aroundTheCrate) <= kMenuShown) return false;
-    menuColours = ColoursDrawnOver(beforeTheMenu, w, menu);
-    return true;
-  }));
-  ASSERT_TRUE(beforeTheMenu.CardAt(kHero, heroX, heroY));
-  const float heroToCrate = std::hypot(heroX - crateX, heroY - crateY);
-  const float scaleX = static_cast<float>(menu.width) / kMenuSize;
-  const float scaleY = static_cast<float>(menu.height) / kMenuSize;
-  ASSERT_TRUE(player.Click(menu.x + menu.width / 2 + static_cast<int>(kTalkIcon.x * scaleX),
-                           menu.y + menu.height / 2 + static_cast<int>(kTalkIcon.y * scaleY), 1));
-  // The menu's colours leave its place (the edges of the cards, smoothed on
-  // a first run, are no menu) and the talk sends the hero to the crate.
-  ASSERT_TRUE(player.WaitFor("10_action_chosen", [&](const Window& w) {
-    float atX = 0.0f;
-    float atY = 0.0f;
-    return CountColours(w, menu, menuColours) < kMenuShown / 8 && w.CardAt(kHero, atX, atY) &&
-           std::hypot(atX - crateX, atY - crateY) < heroToCrate - 10.0f;
-  }));
+  ASSERT_NO_FATAL_FAILURE(TalkToTheCrate(player));
 
   game.Wait(milliseconds(0));
   player.ExpectNoErrorLogged();
