@@ -198,17 +198,21 @@ int DrawnOver(const Window& before, const Window& now, Area& box, const Area* wi
   return count;
 }
 
-// The colours that `now` draws over `before` within `area`, leaving out the
-// set's own: what a menu drawn there is made of.
+// The colours that `now` draws over `before` within `area` and that
+// `before` had nowhere there, leaving out the set's own: what a menu drawn
+// there is made of (not the black around the set, which it may darken to).
 std::unordered_set<std::uint32_t> ColoursDrawnOver(const Window& before, const Window& now,
                                                    const Area& area) {
+  std::unordered_set<std::uint32_t> there;
   std::unordered_set<std::uint32_t> colours;
   for (int y = std::max(area.y, 0); y < std::min(area.y + area.height, now.height); ++y) {
     for (int x = std::max(area.x, 0); x < std::min(area.x + area.width, now.width); ++x) {
+      there.insert(before.At(x, y));
       const std::uint32_t rgb = now.At(x, y);
       if (rgb != before.At(x, y) && !IsAColourOfTheSet(rgb)) colours.insert(rgb);
     }
   }
+  std::erase_if(colours, [&](std::uint32_t rgb) { return there.count(rgb) != 0; });
   return colours;
 }
 
@@ -412,7 +416,7 @@ class XPlayer {
 
   // Keeps the screen's last picture; its path.
   std::string Keep(const std::string& step) const {
-    const std::string path =
+    std::string path =
         (std::filesystem::current_path() / ("CalvornWholeGameX_" + m_name + "_" + step + ".png")).string();
     WritePng(path, static_cast<std::uint32_t>(screen.picture.width),
              static_cast<std::uint32_t>(screen.picture.height), screen.picture.bgra);

@@ -96,7 +96,7 @@ TEST(ZORObjectManagerForSetsTest, ASetThatPlacesACentrifugeConfiguresItFromTheFi
     ZORObjectManagerForSets objects;
     objects.LoadSet("x", "sets/x.set");
     const QyJovCentrifugeConfig* config = QySgJovCentrifuge::GetConfiguration();
-    const std::string entity = config ? config->m_strEntity : "(none)";
+    std::string entity = config ? config->m_strEntity : "(none)";
     objects.DeleteSet();
     EXPECT_EQ(QySgJovCentrifuge::GetConfiguration(), nullptr) << "the set's configuration goes with it";
     return entity;
