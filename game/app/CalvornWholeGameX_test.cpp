@@ -498,8 +498,9 @@ void SkipTheLogosIntoTheMainMenu(XPlayer& player, bool checkTheSkip = true) {
 // elsewhere); a click on its second icon (talk: right of the middle and
 // above, at the menu's scale) closes it, its colours leaving their place
 // (the hero walking in, or the cards' edges smoothed on a first run, are no
-// menu), and sends the hero to the crate.
-void TalkToTheCrate(XPlayer& player) {
+// menu), and, when `heroComes` (he stood away from it), sends the hero to
+// the crate.
+void TalkToTheCrate(XPlayer& player, bool heroComes) {
   const Window beforeTheMenu = player.screen;
   float crateX = 0.0f;
   float crateY = 0.0f;
@@ -525,8 +526,9 @@ void TalkToTheCrate(XPlayer& player) {
   ASSERT_TRUE(player.WaitFor("10_action_chosen", [&](const Window& w) {
     float atX = 0.0f;
     float atY = 0.0f;
-    return CountColours(w, menu, menuColours) < kMenuShown / 8 && w.CardAt(kHero, atX, atY) &&
-           std::hypot(atX - crateX, atY - crateY) < heroToCrate - 10.0f;
+    if (CountColours(w, menu, menuColours) >= kMenuShown / 8) return false;
+    return !heroComes ||
+           (w.CardAt(kHero, atX, atY) && std::hypot(atX - crateX, atY - crateY) < heroToCrate - 10.0f);
   }));
 }
 
@@ -577,7 +579,7 @@ TEST(CalvornWholeGameXTest, TheProgramIsPlayedUnderAnXServerByRealKeysAndClicks)
   }));
   ASSERT_TRUE(player.WaitForStill("8_walk_stopped", kHero));
 
-  ASSERT_NO_FATAL_FAILURE(TalkToTheCrate(player));
+  ASSERT_NO_FATAL_FAILURE(TalkToTheCrate(player, true));
   ASSERT_TRUE(player.WaitForStill("11_at_the_crate", kHero));
   float savedX = 0.0f;
   float savedY = 0.0f;
@@ -744,7 +746,8 @@ TEST(CalvornWholeGameXTest, AFirstRunWithoutSettingsIsPlayedFullScreenOnTheScree
   }));
   ASSERT_TRUE(player.WaitForStill("8_walk_stopped", kHero));
 
-  ASSERT_NO_FATAL_FAILURE(TalkToTheCrate(player));
+  // The floor click left the hero by the crate: the talk needs no walk.
+  ASSERT_NO_FATAL_FAILURE(TalkToTheCrate(player, false));
 
   game.Wait(milliseconds(0));
   player.ExpectNoErrorLogged();
