@@ -198,6 +198,32 @@ TEST_F(CalvornWholeGameFrontEndTest, TheLogosPlayInTurnAndAKeySkipsTheLegalNotic
   EXPECT_EQ(Game().GetState(), ZOR_APP_STATE_LOGOS);
 }
 
+// On a loaded machine a pass can take longer than a logo's first second: a
+// key held over such passes skips the notice and, in the next pass, the
+// movie the notice's fade-out started before its cover took a step. The
+// logos still run on into the main menu.
+TEST_F(CalvornWholeGameFrontEndTest, AKeyHeldOverPassesLongerThanASecondSkipsTheLogosIntoTheMainMenu) {
+  ASSERT_EQ(Start(), "");
+  constexpr std::int64_t kSlowPass = 1500000000;  // a second and a half
+  ASSERT_EQ(
+      QyFatalTextOf([&] {
+        ASSERT_TRUE(WaitFor("the legal notice's first second", [&] { return Logos().GetItemAge() > 1.1f; }));
+        run->SetKey(platform::hid::kSpace, true);
+        for (int pass = 0; pass < 3; ++pass) {
+          desktop.manualClock().Advance(kSlowPass - WholeGameRun::kFrameNanoseconds);
+          ASSERT_TRUE(run->Frames(1));
+        }
+        run->SetKey(platform::hid::kSpace, false);
+        ASSERT_GE(Logos().GetCurrentIndex(), 2);
+        ASSERT_TRUE(
+            WaitFor("the end of the logos", [&] { return Game().GetState() != ZOR_APP_STATE_LOGOS; }));
+      }),
+      "")
+      << desktop.debugText();
+  EXPECT_EQ(Game().GetState(), ZOR_APP_STATE_FRONT_END);
+  EXPECT_TRUE(IsLayerShown(SampleInstallBuilder::kMainMenuLayer));
+}
+
 TEST_F(CalvornWholeGameFrontEndTest, TheLogosEndInTheMainMenuOverTheFrontEndsScene) {
   ReachTheMainMenu();
   EXPECT_TRUE(Logos().IsFinished());

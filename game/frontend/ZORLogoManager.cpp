@@ -95,12 +95,20 @@ void ZORLogoManager::NextLogo() {
 }
 
 void ZORLogoManager::StartMoveNextLogo() {
+  bool clear = false;
   if (m_pFadeLayer) {
     m_pFadeLayer->SetFadeRate(m_fadeSpeed);
     m_pFadeLayer->Fade(false);
+    // An item ended before its fade-in took a step (a key still held from
+    // the last skip, a movie's end, on a frame over a second long) leaves a
+    // layer with no fade-out to run: the screen's "NextLogo" at the end of
+    // the fade would never come and the logos would stay on black. The
+    // next item starts at once instead.
+    clear = m_pFadeLayer->GetAlpha() == 0.0f;
   }
   ++m_index;
   m_itemAge = 0.0f;
+  if (clear) NextLogo();
 }
 
 void ZORLogoManager::Finish() {

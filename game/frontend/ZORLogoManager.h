@@ -64,7 +64,8 @@ class ZORLogoManager {
   /// Plays the current item; a movie that cannot play and has no duration
   /// of its own is passed over.
   virtual void NextLogo();
-  /// Ends the current item: the covering layer fades out.
+  /// Ends the current item: the covering layer fades out, or, when it is
+  /// already clear (no fade-out to end), the next item starts at once.
   virtual void StartMoveNextLogo();
   /// Finished; the movie stops.
   virtual void Finish();

@@ -138,6 +138,56 @@ TEST_F(ZORLogoManagerTest, AStillEndsOnItsDurationAndTheNextItemFollowsTheFade) 
   EXPECT_TRUE(logos.IsFinished());
 }
 
+// On a frame over a second long the item that follows a skip can end
+// before its fade-in took a step: a key still held from the skip, or the
+// movie's end reported. With no fade-out to end, the next item starts at
+// once, and the logos run to their end.
+TEST_F(ZORLogoManagerTest, AnItemEndedBeforeItsFadeInBeganStartsTheNextAtOnce) {
+  gui.Root().GetEventManager().ConnectSignal("LOG_LAYER", "FullyFadedOut", "LOGOS", "NextLogo");
+  struct Case {
+    const char* name;
+    bool movieEndReported;  // else the skip key is still held
+  };
+  for (const Case& c : {Case{"the skip key still held", false}, Case{"the movie's end reported", true}}) {
+    SCOPED_TRACE(c.name);
+    control.played.clear();
+    control.unplayable = {"legal_e"};
+    logos.ClearVideos();
+    logos.AddVideo("legal_e", 10.0f, true);
+    logos.AddVideo("mov_a", 0.0f, true);
+    logos.AddVideo("mov_b", 0.0f, true);
+    logos.Start();
+    logos.skip = false;
+    Run(1.5f, 1.5f);
+    // The notice is skipped; in the same frame the layer fades out and the
+    // movie starts under it, faded in from nothing.
+    logos.skip = true;
+    Run(1.5f, 1.5f);
+    ASSERT_EQ(logos.GetCurrentIndex(), 1);
+    ASSERT_EQ(control.played, (std::vector<std::string>{"legal_e", "mov_a"}));
+    ASSERT_EQ(Fade().GetAlpha(), 0.0f);
+    // The next frame ends the movie before the layer took a step.
+    logos.skip = !c.movieEndReported;
+    if (c.movieEndReported) {
+      Gui::MessageEmpty message;
+      Gui::AsSlot<Gui::MessageEmpty>(gui.Root().GetEventManager().FindSlot("LOGOS", "StartMoveNextLogo"))
+          ->Invoke(message);
+    } else {
+      logos.Update(1.5f);
+    }
+    logos.skip = false;
+    EXPECT_EQ(logos.GetCurrentIndex(), 2);
+    EXPECT_EQ(control.played, (std::vector<std::string>{"legal_e", "mov_a", "mov_b"}));
+    EXPECT_EQ(Fade().GetTargetAlpha(), 255.0f);
+    gui.Root().Update(1.5f);
+    EXPECT_EQ(Fade().GetAlpha(), 255.0f);
+    // Its end ends the logos.
+    logos.StartMoveNextLogo();
+    Run(3.0f, 0.5f);
+    EXPECT_TRUE(logos.IsFinished());
+  }
+}
+
 TEST_F(ZORLogoManagerTest, StopVideoWithATimeLeavesTheMovieUntilTheLayerIsClear) {
   logos.AddVideo("mov_a", 0.0f, true);
   logos.Start();
