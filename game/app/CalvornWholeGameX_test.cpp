@@ -20,7 +20,6 @@
 #include <functional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -264,9 +263,9 @@ class XPlayer {
   ::testing::AssertionResult FindWindow(Clock::duration limit = kStepLimit) {
     const Clock::time_point until = Clock::now() + limit;
     unsigned long found = 0;
-    while (!found && m_game.IsRunning() && Clock::now() < until) {
+    for (;;) {
       found = m_x.FindShownWindowOf(m_game.Pid());
-      if (!found) std::this_thread::sleep_for(milliseconds(20));
+      if (found || !m_game.IsRunning() || !m_x.WaitForChange(until)) break;
     }
     if (!found || !m_x.WindowPlace(found, screen.left, screen.top, screen.width, screen.height))
       return ::testing::AssertionFailure() << "the program shows no window\n" << Story();
@@ -284,7 +283,7 @@ class XPlayer {
       screen.picture = m_x.Picture();
       shown = shows(screen);
       if (shown || !m_game.IsRunning() || Clock::now() >= until) break;
-      std::this_thread::sleep_for(milliseconds(50));
+      m_x.WaitForChange(until);
     }
     const std::string picture = Keep(step);
     std::printf("%s %s: %s after %.1f s\n", m_name.c_str(), step.c_str(), shown ? "shown" : "NOT shown",
@@ -311,7 +310,7 @@ class XPlayer {
                  << "the program presented no frame (picture: " << picture << ")\n"
                  << Story();
         }
-        std::this_thread::sleep_for(milliseconds(2));
+        m_x.WaitForChange(until);
       }
     }
     return ::testing::AssertionSuccess();
@@ -613,9 +612,12 @@ TEST(CalvornWholeGameXTest, TheProgramIsPlayedUnderAnXServerByRealKeysAndClicks)
   // The list's page fades in over the pause menu.
   ASSERT_TRUE(player.WaitForSettled("13_save_list", pauseShown));
   ASSERT_TRUE(player.Click(kSaveLoadList.x + kSaveLoadList.width / 2, kSaveLoadList.y + kFirstRowMiddle, 1));
+  // The save is written within a frame; the frames presented after it wake
+  // the look at the folder.
   const Clock::time_point saving = Clock::now();
-  while (savedFiles() == 0 && game.IsRunning() && Clock::now() - saving < kStepLimit)
-    std::this_thread::sleep_for(milliseconds(50));
+  while (savedFiles() == 0 && game.IsRunning()) {
+    if (!x.WaitForChange(saving + kStepLimit)) break;
+  }
   ASSERT_GT(savedFiles(), 0) << player.Story();
   EXPECT_TRUE(player.WaitFor("14_saved", pauseShown));
 

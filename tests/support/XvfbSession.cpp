@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xdamage.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -152,7 +153,21 @@ XvfbSession::XvfbSession(const std::string& xvfb, int width, int height, const s
   if (!m_display) {
     m_failure = "no connection to " + m_name;
     Stop();
+    return;
   }
+  // What `WaitForChange` waits on: drawing anywhere on the screen (reported
+  // once each time the record goes from clean to damaged), and the top-level
+  // windows' comings and goings.
+  ::Display* display = Dpy(m_display);
+  int damageError = 0;
+  if (!XDamageQueryExtension(display, &m_damageEvent, &damageError)) {
+    m_failure = "the server has no DAMAGE extension";
+    Stop();
+    return;
+  }
+  m_damage = XDamageCreate(display, DefaultRootWindow(display), XDamageReportNonEmpty);
+  XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+  XSync(display, False);
 }
 
 XvfbSession::~XvfbSession() {
@@ -161,6 +176,8 @@ XvfbSession::~XvfbSession() {
 
 void XvfbSession::Stop() {
   if (m_display) {
+    if (m_damage) XDamageDestroy(Dpy(m_display), m_damage);
+    m_damage = 0;
     if (m_other) XDestroyWindow(Dpy(m_display), m_other);
     XCloseDisplay(Dpy(m_display));
     m_display = nullptr;
@@ -294,6 +311,28 @@ bool XvfbSession::IsMarked(unsigned long window) const {
   const bool marked = g_errors == errors && (XGetPixel(image, 0, 0) & 0xFFFFFFu) == kMark;
   XDestroyImage(image);
   return marked;
+}
+
+bool XvfbSession::WaitForChange(std::chrono::steady_clock::time_point until) {
+  ::Display* display = Dpy(m_display);
+  for (;;) {
+    bool changed = false;
+    while (XPending(display) > 0) {
+      XEvent event;
+      XNextEvent(display, &event);
+      changed = true;
+    }
+    if (changed) {
+      // Clean again: the next drawing reports anew.
+      XDamageSubtract(display, m_damage, None, None);
+      XSync(display, False);
+      return true;
+    }
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    pollfd ready{ConnectionNumber(display), POLLIN, 0};
+    ::poll(&ready, 1, static_cast<int>(std::min<std::int64_t>(left.count(), 60000)));
+  }
 }
 
 XScreenPicture XvfbSession::Picture() const {

@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -92,6 +93,13 @@ class XvfbSession {
   /// presented over it, or the window is gone).
   bool IsMarked(unsigned long window) const;
 
+  /// Waits until the screen changed since the last wait returned: something
+  /// drawn on it (the server's DAMAGE reports), or a window made, shown,
+  /// hidden, moved or gone. True when it did, false when `until` came
+  /// first. Whoever checks the screen for a state calls this between looks,
+  /// so that it looks again as soon as anything could have changed.
+  bool WaitForChange(std::chrono::steady_clock::time_point until);
+
  private:
   void Stop();
 
@@ -101,4 +109,7 @@ class XvfbSession {
   // The connection (an Xlib Display, kept out of this header).
   void* m_display = nullptr;
   unsigned long m_other = 0;
+  // The screen's damage record and the number of its event.
+  unsigned long m_damage = 0;
+  int m_damageEvent = 0;
 };
