@@ -5,6 +5,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "engine/common/QyTrimBlanks.h"
+
 namespace {
 
 // The settings in one place: index 0 the entity, 1 to 3 the areas, 4 + n
@@ -12,16 +14,6 @@ namespace {
 constexpr std::size_t kAreaSlot = 1;
 constexpr std::size_t kPresetSlot = 4;
 constexpr std::size_t kSlots = kPresetSlot + QyJovCentrifugeConfig::PRESETS;
-
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t';
-}
-
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
 
 // The slot a key names, or kSlots for none.
 std::size_t SlotOf(std::string_view key) {
@@ -68,9 +60,9 @@ const char* ReadPreset(std::string_view value, QyJovCentrifugePreset& preset) {
   std::size_t count = 0;
   while (!value.empty()) {
     std::size_t length = 0;
-    while (length < value.size() && !IsBlank(value[length])) ++length;
+    while (length < value.size() && !QyIsBlank(value[length])) ++length;
     const std::string_view token = value.substr(0, length);
-    value = Trim(value.substr(length));
+    value = QyTrimBlanks(value.substr(length));
     if (count == QySgJovCentrifugeConfigFile::kPresetValues) return "more than 18 numbers in a preset";
     float number = 0.0f;
     const auto [end, failure] = std::from_chars(token.data(), token.data() + token.size(), number);
@@ -120,7 +112,7 @@ bool QySgJovCentrifugeConfigFile::Read(const std::uint8_t* data, std::size_t siz
     ++line;
     std::size_t length = 0;
     while (length < text.size() && text[length] != '\n' && text[length] != '\r') ++length;
-    const std::string_view whole = Trim(text.substr(0, length));
+    const std::string_view whole = QyTrimBlanks(text.substr(0, length));
     std::size_t next = length;
     if (next < text.size() && text[next] == '\r') ++next;
     if (next < text.size() && text[next] == '\n' && (next == length || text[length] == '\r')) ++next;
@@ -129,8 +121,8 @@ bool QySgJovCentrifugeConfigFile::Read(const std::uint8_t* data, std::size_t siz
     if (whole.empty() || whole.front() == ';' || whole.front() == '#') continue;
     const std::size_t equals = whole.find('=');
     if (equals == std::string_view::npos) return fail("no '=' in the line");
-    const std::string_view key = Trim(whole.substr(0, equals));
-    const std::string_view value = Trim(whole.substr(equals + 1));
+    const std::string_view key = QyTrimBlanks(whole.substr(0, equals));
+    const std::string_view value = QyTrimBlanks(whole.substr(equals + 1));
     const std::size_t slot = SlotOf(key);
     if (slot == kSlots) return fail("unknown key " + KeyText(key));
     if (given[slot]) return fail(SlotName(slot) + " given twice");

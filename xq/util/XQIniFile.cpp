@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/common/QyTrimBlanks.h"
 #include "platform/posix/PathLookup.h"
 #include "platform/posix/PlatformFile.h"
 
@@ -38,16 +39,6 @@ std::optional<std::string> ReadWholeFile(const char* fileName) {
   return bytes;
 }
 
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t';
-}
-
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
-
 // Splits the text into sections; the views point into `text`.
 std::vector<Section> ParseSections(std::string_view text) {
   std::vector<Section> sections;
@@ -55,7 +46,7 @@ std::vector<Section> ParseSections(std::string_view text) {
   while (at < text.size()) {
     std::size_t end = text.find_first_of("\r\n", at);
     if (end == std::string_view::npos) end = text.size();
-    const std::string_view line = Trim(text.substr(at, end - at));
+    const std::string_view line = QyTrimBlanks(text.substr(at, end - at));
     at = end;
     if (at < text.size() && text[at] == '\r') ++at;
     if (at < text.size() && text[at] == '\n') ++at;
@@ -63,7 +54,7 @@ std::vector<Section> ParseSections(std::string_view text) {
     if (line.empty()) continue;
     const std::size_t close = line.find(']');
     if (line.front() == '[' && close != std::string_view::npos) {
-      sections.push_back({Trim(line.substr(1, close - 1)), {}});
+      sections.push_back({QyTrimBlanks(line.substr(1, close - 1)), {}});
     } else if (!sections.empty()) {
       sections.back().lines.push_back(line);
     }
@@ -114,8 +105,8 @@ bool XQIniFile::GetSection(const char* sectionName, CellArray<KeyValuePair>& pai
       if (equals == std::string_view::npos) {
         pair.key = ToXQString(line);
       } else {
-        pair.key = ToXQString(Trim(line.substr(0, equals)));
-        pair.value = ToXQString(Trim(line.substr(equals + 1)));
+        pair.key = ToXQString(QyTrimBlanks(line.substr(0, equals)));
+        pair.value = ToXQString(QyTrimBlanks(line.substr(equals + 1)));
       }
       pairs.Append(pair);
     }
