@@ -1,7 +1,9 @@
 #include "game/frontend/ZORFrontEndExtras.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
+#include <iterator>
 #include <utility>
 
 #include "game/app/ZORApplication.h"
@@ -269,36 +271,28 @@ void ZORFrontEndExtras::StartEndCredits() {
   m_pGotoCredits->EmitEmpty();
 }
 
+namespace {
+
+// Each web page's setting and the slot that opens it, in `WebPage` order.
+struct WebPageNames {
+  const char* setting;
+  const char* slot;
+};
+constexpr WebPageNames kWebPageNames[] = {{"WebAmbx", "OpenAMBX"},
+                                          {"WebMaker", "OpenCvn"},
+                                          {"WebEngine", "OpenPellory"},
+                                          {"WebHints", "OpenHelp"},
+                                          {"WebMusic", "OpenLyr"}};
+static_assert(std::size(kWebPageNames) == ZORFrontEndExtras::kWebPages);
+
+}  // namespace
+
 const char* ZORFrontEndExtras::WebPageSetting(WebPage page) {
-  switch (page) {
-    case WebPage::Ambx:
-      return "WebAmbx";
-    case WebPage::Maker:
-      return "WebMaker";
-    case WebPage::Engine:
-      return "WebEngine";
-    case WebPage::Hints:
-      return "WebHints";
-    case WebPage::Music:
-      return "WebMusic";
-  }
-  return "";
+  return kWebPageNames[static_cast<std::size_t>(page)].setting;
 }
 
 const char* ZORFrontEndExtras::WebPageSlot(WebPage page) {
-  switch (page) {
-    case WebPage::Ambx:
-      return "OpenAMBX";
-    case WebPage::Maker:
-      return "OpenCvn";
-    case WebPage::Engine:
-      return "OpenPellory";
-    case WebPage::Hints:
-      return "OpenHelp";
-    case WebPage::Music:
-      return "OpenLyr";
-  }
-  return "";
+  return kWebPageNames[static_cast<std::size_t>(page)].slot;
 }
 
 bool ZORFrontEndExtras::IsWebAddress(const std::string& address) {
