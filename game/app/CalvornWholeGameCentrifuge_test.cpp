@@ -75,13 +75,14 @@ TEST_F(CalvornWholeGameCentrifugeTest, WalkingIntoItsSetConfiguresTheCentrifugeA
   // The player clicks the floor at the door and walks into the second set.
   const auto play = [&](const auto& steps) { ASSERT_EQ(QyFatalTextOf(steps), "") << desktop.debugText(); };
   play([&] {
-    FramesUntil([&] { return Game().GetInputLockCountdown() == 0.0f; }, 120);
+    ASSERT_TRUE(
+        WaitFor("the game to take the mouse", [&] { return Game().GetInputLockCountdown() == 0.0f; }));
     ASSERT_TRUE(run->MoveMouseToWorld(SampleInstallBuilder::kDoor[0], 0.0f, SampleInstallBuilder::kDoor[2]));
     XQVector3 picked;
-    FramesUntil([&] { return ZORCursorPick::Instance().Pick(picked); }, 60);
-    ASSERT_TRUE(ZORCursorPick::Instance().Pick(picked)) << "the floor is under the cursor";
+    ASSERT_TRUE(
+        WaitFor("the floor under the cursor", [&] { return ZORCursorPick::Instance().Pick(picked); }));
     ASSERT_TRUE(run->Click(0));
-    FramesUntil([&] { return CurrentSet() == SampleInstallBuilder::kSecondSet; }, 600);
+    ASSERT_TRUE(WaitFor("the second set", [&] { return CurrentSet() == SampleInstallBuilder::kSecondSet; }));
   });
   ASSERT_EQ(CurrentSet(), SampleInstallBuilder::kSecondSet);
 
@@ -98,7 +99,10 @@ TEST_F(CalvornWholeGameCentrifugeTest, WalkingIntoItsSetConfiguresTheCentrifugeA
 
   // The set-up found the figure and every node of the scene, switched them
   // off and cut to a view at once.
-  play([&] { FramesUntil([&] { return Centrifuge() && !Centrifuge()->IsSetUpPending(); }, 120); });
+  play([&] {
+    ASSERT_TRUE(
+        WaitFor("the centrifuge's set-up", [&] { return Centrifuge() && !Centrifuge()->IsSetUpPending(); }));
+  });
   QySgJovCentrifuge* centrifuge = Centrifuge();
   ASSERT_NE(centrifuge, nullptr);
   ASSERT_FALSE(centrifuge->IsSetUpPending());

@@ -24,13 +24,12 @@ TEST_F(CalvornWholeGameInputTest, ARightClickWithinOneFrameOnTheHotSpotOpensItsA
   sample.AddHotSpot();
   StartInPlay(10);
   ZORPointInteractMap& map = *Game().GetLogic()->GetPointInteractMap();
-  auto* menu = dynamic_cast<Gui::ZORInteractionMenu*>(
-      TheGui().FindControl(SampleInstallBuilder::kInteractMenuControl));
+  Gui::ZORInteractionMenu* menu = ActionMenu();
   ASSERT_NE(menu, nullptr);
-  FramesUntil([&] { return Game().GetInputLockCountdown() == 0.0f; }, 600);
-  ASSERT_EQ(Game().GetInputLockCountdown(), 0.0f);
+  ASSERT_TRUE(WaitFor("the game to take the mouse", [&] { return Game().GetInputLockCountdown() == 0.0f; }));
   ASSERT_NO_FATAL_FAILURE(MouseToPixel(kOverTheCrate));
-  FramesUntil([&] { return map.GetCurrentInteractableName() != nullptr; }, 600);
+  ASSERT_TRUE(
+      WaitFor("the crate under the mouse", [&] { return map.GetCurrentInteractableName() != nullptr; }));
   ASSERT_STREQ(map.GetCurrentDisplayName(), "crate");
   ASSERT_FALSE(map.IsMenuOpen());
 
@@ -38,9 +37,8 @@ TEST_F(CalvornWholeGameInputTest, ARightClickWithinOneFrameOnTheHotSpotOpensItsA
   // reads the mouse.
   run->SetMouseButton(1, true);
   run->SetMouseButton(1, false);
-  FramesUntil([&] { return map.IsMenuOpen(); }, 600);
-  ASSERT_TRUE(map.IsMenuOpen()) << "the click was not seen";
-  FramesUntil([&] { return menu->GetCount() != 0; }, 600);
+  ASSERT_TRUE(WaitFor("the action menu", [&] { return map.IsMenuOpen(); })) << "the click was not seen";
+  ASSERT_TRUE(WaitFor("the menu's actions", [&] { return menu->GetCount() != 0; }));
   EXPECT_EQ(menu->GetCount(), std::size(SampleInstallBuilder::kHotSpotActions));
 }
 

@@ -53,9 +53,11 @@ TEST_F(CalvornWholeGameLoadingTest, TheLoadingScreenBeforeTheSetWritesTheTransla
   // once it may be, and the logo movie playing out into the main menu.
   ASSERT_EQ(QyFatalTextOf([&] {
               StartSample("-audio=off -window");
-              FramesUntil([&] { return Game().GetLogoManager()->GetItemAge() > 1.1f; }, 60);
+              ASSERT_TRUE(WaitFor("the legal notice's first second",
+                                  [&] { return Game().GetLogoManager()->GetItemAge() > 1.1f; }));
               ASSERT_TRUE(run->TapKey(platform::hid::kSpace));
-              FramesUntil([&] { return Game().GetState() != ZOR_APP_STATE_LOGOS; }, 300);
+              ASSERT_TRUE(
+                  WaitFor("the end of the logos", [&] { return Game().GetState() != ZOR_APP_STATE_LOGOS; }));
             }),
             "")
       << desktop.debugText();
@@ -66,9 +68,11 @@ TEST_F(CalvornWholeGameLoadingTest, TheLoadingScreenBeforeTheSetWritesTheTransla
   // The player starts a new game; the loading screen fades in over the menus.
   desktop.recordingGpu().ClearCalls();
   ASSERT_TRUE(run->ClickControl(SampleInstallBuilder::kMainMenuNewGame));
-  ASSERT_EQ(
-      QyFatalTextOf([&] { FramesUntil([&] { return loading.IsShown() && loading.GetFade() > 0.0f; }, 120); }),
-      "")
+  ASSERT_EQ(QyFatalTextOf([&] {
+              ASSERT_TRUE(WaitFor("the loading screen",
+                                  [&] { return loading.IsShown() && loading.GetFade() > 0.0f; }));
+            }),
+            "")
       << desktop.debugText();
   ASSERT_TRUE(loading.IsShown());
 
@@ -92,8 +96,9 @@ TEST_F(CalvornWholeGameLoadingTest, TheLoadingScreenBeforeTheSetWritesTheTransla
   // from the layout's vertices, on the main thread while the screen fades in
   // over the menus, and on the loading thread while the set loads.
   ASSERT_EQ(QyFatalTextOf([&] {
-              FramesUntil([&] { return Game().GetState() == ZOR_APP_STATE_IN_GAME && !loading.IsShown(); },
-                          600);
+              ASSERT_TRUE(WaitFor("the game in play", [&] {
+                return Game().GetState() == ZOR_APP_STATE_IN_GAME && !loading.IsShown();
+              }));
             }),
             "")
       << desktop.debugText();

@@ -55,12 +55,7 @@ TEST_F(CalvornWholeGameRestartTest, QuittingToTheMainMenuStopsTheScriptsMovieAnd
 
   // The player switches away and back (the pause menu opens) and quits to
   // the main menu.
-  ASSERT_EQ(QyFatalTextOf([&] {
-              Pause();
-              Frames(10);  // the menu fades in
-            }),
-            "")
-      << desktop.debugText();
+  ASSERT_EQ(QyFatalTextOf([&] { Pause(); }), "") << desktop.debugText();
   ASSERT_EQ(Game().GetFrontEndManager()->GetMode(), ZOR_FE_MODE_PAUSE);
   ASSERT_NE(MovieControl().GetMovie(), nullptr) << "the pause holds the movie, it does not end it";
   ASSERT_EQ(QyFatalTextOf([&] { ASSERT_TRUE(run->ClickControl(SampleInstallBuilder::kPauseQuitToMain)); }),

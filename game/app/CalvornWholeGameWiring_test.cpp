@@ -175,8 +175,7 @@ TEST_F(CalvornWholeGameWiringTest, ARightClickOnTheHotSpotOpensItsActionsAndACli
   sample.AddHotSpot();
   StartInPlay(10);
   ZORPointInteractMap& map = *Game().GetLogic()->GetPointInteractMap();
-  auto* menu = dynamic_cast<Gui::ZORInteractionMenu*>(
-      TheGui().FindControl(SampleInstallBuilder::kInteractMenuControl));
+  Gui::ZORInteractionMenu* menu = ActionMenu();
   ASSERT_NE(menu, nullptr);
   ASSERT_NO_FATAL_FAILURE(RightClickTheHotSpot());
   EXPECT_STREQ(map.GetCurrentDisplayName(), "crate");
@@ -209,8 +208,7 @@ TEST_F(CalvornWholeGameWiringTest,
        TheActionMenuIsDrawnCentredOnTheRightClickAndItsIconsAreHoveredWhereDrawn) {
   sample.AddHotSpot();
   StartInPlay(10);
-  auto* menu = dynamic_cast<Gui::ZORInteractionMenu*>(
-      TheGui().FindControl(SampleInstallBuilder::kInteractMenuControl));
+  Gui::ZORInteractionMenu* menu = ActionMenu();
   ASSERT_NE(menu, nullptr);
   ASSERT_NO_FATAL_FAILURE(RightClickTheHotSpot());
   ASSERT_TRUE(Game().GetLogic()->GetPointInteractMap()->IsMenuOpen());

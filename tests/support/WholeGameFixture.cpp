@@ -100,6 +100,10 @@ void WholeGameTest::RightClickTheHotSpot() {
   WholeGamePlayer(*run).RightClickTheHotSpot();
 }
 
+Gui::ZORInteractionMenu* WholeGameTest::ActionMenu() {
+  return WholeGamePlayer(*run).ActionMenu();
+}
+
 void WholeGameTest::ClickActionMenuRow(std::uint32_t index) {
   WholeGamePlayer(*run).ClickActionMenuRow(index);
 }

@@ -26,7 +26,8 @@
 class ZORApplicationPC;
 namespace Gui {
 class Gui;
-}
+class ZORInteractionMenu;
+}  // namespace Gui
 
 /// The command line of a start at the sample's set in a window, without
 /// sound unless `withSound`.
@@ -107,6 +108,8 @@ class WholeGameTest : public ::testing::Test {
   /// In play with `AddHotSpot`: once the game takes the mouse, the player
   /// moves it over the crate and right-clicks (the action menu opens).
   void RightClickTheHotSpot();
+  /// The sample's action menu control, or null.
+  Gui::ZORInteractionMenu* ActionMenu();
   /// With the action menu open, the player clicks its row `index` where
   /// the menu draws its icon.
   void ClickActionMenuRow(std::uint32_t index);

@@ -105,9 +105,13 @@ void WholeGamePlayer::RightClickTheHotSpot() {
   ASSERT_TRUE(m_run.Frames(1));
 }
 
-void WholeGamePlayer::ClickActionMenuRow(std::uint32_t index) {
-  auto* menu = dynamic_cast<Gui::ZORInteractionMenu*>(
+Gui::ZORInteractionMenu* WholeGamePlayer::ActionMenu() {
+  return dynamic_cast<Gui::ZORInteractionMenu*>(
       Game().GetGui()->FindControl(SampleInstallBuilder::kInteractMenuControl));
+}
+
+void WholeGamePlayer::ClickActionMenuRow(std::uint32_t index) {
+  Gui::ZORInteractionMenu* menu = ActionMenu();
   ASSERT_NE(menu, nullptr);
   ASSERT_LT(index, menu->GetCount());
   const Gui::RenderRect& icon = menu->GetIconRect(index);

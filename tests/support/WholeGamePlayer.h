@@ -9,6 +9,9 @@
 #include "platform/Rect.h"
 
 class WholeGameRun;
+namespace Gui {
+class ZORInteractionMenu;
+}  // namespace Gui
 class ZORApplicationPC;
 
 /// The steps of the whole-game tests a player takes, each through the run's
@@ -75,6 +78,8 @@ class WholeGamePlayer {
   /// In play with the crate's hot spot: once the game takes the mouse, the
   /// player moves it over the crate and right-clicks (the action menu opens).
   void RightClickTheHotSpot();
+  /// The sample's action menu control, or null.
+  Gui::ZORInteractionMenu* ActionMenu();
   /// With the action menu open, the player clicks its row `index` where the
   /// menu draws its icon.
   void ClickActionMenuRow(std::uint32_t index);
