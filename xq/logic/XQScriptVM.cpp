@@ -35,6 +35,11 @@ bool IsTextType(std::int32_t type) {
   return type == TY_STRING || type == TY_HASH_STRING;
 }
 
+// Whether either of two cells holds a text.
+bool EitherIsText(std::int32_t a, std::int32_t b) {
+  return IsTextType(a) || IsTextType(b);
+}
+
 std::uint32_t FloatBits(float value) {
   std::uint32_t bits;
   std::memcpy(&bits, &value, 4);
@@ -154,20 +159,48 @@ struct XQScriptVMOps {
   static void AssignWord(VM& vm) { vm.AssignWord(); }
   static void AssignVector3(VM& vm) { vm.AssignVector(false); }
 
+  // A text among the top `count` operands of number arithmetic or of an
+  // ordering: refused as it is refused into a number, for its cell holds its
+  // address, which differs from run to run. The operands are taken either way.
+  static bool RefusesText(VM& vm, std::uint32_t count, std::uint16_t op) {
+    const XQProcess& p = *vm.m_ptrProcess;
+    const XQExprCell* text = nullptr;
+    std::int32_t textType = TY_NONE;
+    // The left operand first, as it was written.
+    for (std::uint32_t i = count; i >= 1; --i) {
+      if (i > p.m_topOfExprStack || !IsTextType(p.m_exprTypes[p.m_topOfExprStack - i])) continue;
+      text = &p.m_exprValues[p.m_topOfExprStack - i];
+      textType = p.m_exprTypes[p.m_topOfExprStack - i];
+      break;
+    }
+    if (!text) return false;
+    char shown[64];
+    vm.FormatValue(shown, sizeof shown, *text, textType);
+    for (std::uint32_t i = 0; i < count && p.m_topOfExprStack > 0; ++i) vm.Pop();
+    XQFatalError(__FILE__, __LINE__, "Can't use string '%s' in %s at runtime", shown,
+                 XQScriptVM::ms_vmOpInfos[op - XQ_VM_FIRST_OPCODE].name);
+    vm.m_fault = true;
+    return true;
+  }
+
   // Integer arithmetic wraps: computed unsigned.
   static void AddInt(VM& vm) {
+    if (RefusesText(vm, 2, OP_ADD_INT)) return;
     const std::uint32_t r = vm.Pop(), l = vm.Pop();
     vm.Push(l + r, TY_INT);
   }
   static void SubInt(VM& vm) {
+    if (RefusesText(vm, 2, OP_SUB_INT)) return;
     const std::uint32_t r = vm.Pop(), l = vm.Pop();
     vm.Push(l - r, TY_INT);
   }
   static void MulInt(VM& vm) {
+    if (RefusesText(vm, 2, OP_MUL_INT)) return;
     const std::uint32_t r = vm.Pop(), l = vm.Pop();
     vm.Push(l * r, TY_INT);
   }
   static void Divide(VM& vm, bool modulo) {
+    if (RefusesText(vm, 2, modulo ? OP_MODULO : OP_DIV_INT)) return;
     const auto r = static_cast<std::int32_t>(vm.Pop());
     const auto l = static_cast<std::int32_t>(vm.Pop());
     std::int32_t result;
@@ -185,7 +218,9 @@ struct XQScriptVMOps {
     vm.Push(static_cast<std::uint32_t>(result), TY_INT);
   }
   static void DivInt(VM& vm) { Divide(vm, false); }
-  static void NegInt(VM& vm) { vm.Push(0u - vm.Pop(), TY_INT); }
+  static void NegInt(VM& vm) {
+    if (!RefusesText(vm, 1, OP_SUBTRACT_INT_FROM_ZERO)) vm.Push(0u - vm.Pop(), TY_INT);
+  }
   static void IntEqual(VM& vm) {
     const std::uint32_t r = vm.Pop(), l = vm.Pop();
     PushBool(vm, l == r);
@@ -194,7 +229,10 @@ struct XQScriptVMOps {
     const std::uint32_t r = vm.Pop(), l = vm.Pop();
     PushBool(vm, l != r);
   }
+  // Equality of two texts is that of their references; an order of them is none.
   static void IntCompare(VM& vm, int op) {
+    constexpr std::uint16_t kOps[] = {OP_INT_GREATER, OP_INT_GREATEREQUAL, OP_INT_LESS, OP_INT_LESSEQUAL};
+    if (RefusesText(vm, 2, kOps[op])) return;
     const auto r = static_cast<std::int32_t>(vm.Pop());
     const auto l = static_cast<std::int32_t>(vm.Pop());
     PushBool(vm, op == 0 ? l > r : op == 1 ? l >= r : op == 2 ? l < r : l <= r);
@@ -205,6 +243,8 @@ struct XQScriptVMOps {
   static void IntLessEqual(VM& vm) { IntCompare(vm, 3); }
   static void Modulo(VM& vm) { Divide(vm, true); }
   static void FloatOp(VM& vm, int op) {
+    constexpr std::uint16_t kOps[] = {OP_ADD_FLOAT, OP_SUB_FLOAT, OP_MUL_FLOAT, OP_DIV_FLOAT};
+    if (RefusesText(vm, 2, kOps[op])) return;
     const float r = AsFloat(vm.Pop());
     const float l = AsFloat(vm.Pop());
     const float result = op == 0 ? l + r : op == 1 ? l - r : op == 2 ? l * r : l / r;
@@ -214,8 +254,12 @@ struct XQScriptVMOps {
   static void SubFloat(VM& vm) { FloatOp(vm, 1); }
   static void MulFloat(VM& vm) { FloatOp(vm, 2); }
   static void DivFloat(VM& vm) { FloatOp(vm, 3); }
-  static void NegFloat(VM& vm) { vm.Push(FloatBits(0.0f - AsFloat(vm.Pop())), TY_FLOAT); }
+  static void NegFloat(VM& vm) {
+    if (!RefusesText(vm, 1, OP_SUBTRACT_FLOAT_FROM_ZERO))
+      vm.Push(FloatBits(0.0f - AsFloat(vm.Pop())), TY_FLOAT);
+  }
   static void FloatCompare(VM& vm, int op) {
+    if (RefusesText(vm, 2, static_cast<std::uint16_t>(OP_FLOAT_EQUAL + op))) return;
     const float r = AsFloat(vm.Pop());
     const float l = AsFloat(vm.Pop());
     bool result = false;
@@ -346,14 +390,18 @@ struct XQScriptVMOps {
   static void AssignWordElement(VM& vm) { vm.AssignWordArrayElement(); }
   static void AssignVector3Element(VM& vm) { vm.AssignVector(true); }
   static void BitAnd(VM& vm) {
+    if (RefusesText(vm, 2, OP_BITWISE_AND)) return;
     const std::uint32_t r = vm.Pop(), l = vm.Pop();
     vm.Push(l & r, TY_INT);
   }
   static void BitOr(VM& vm) {
+    if (RefusesText(vm, 2, OP_BITWISE_OR)) return;
     const std::uint32_t r = vm.Pop(), l = vm.Pop();
     vm.Push(l | r, TY_INT);
   }
-  static void BitNot(VM& vm) { vm.Push(~vm.Pop(), TY_INT); }
+  static void BitNot(VM& vm) {
+    if (!RefusesText(vm, 1, OP_BITWISE_NOT)) vm.Push(~vm.Pop(), TY_INT);
+  }
   static void JumpBaseRelative(VM& vm) {
     std::uint16_t w;
     if (!vm.ReadWord(w)) return;
@@ -1329,25 +1377,28 @@ pushImmediate:
   XQ_VM_NEXT();
 
   // The immediate as the right operand, in place of its push and pop: the
-  // left one is on the stack, and the push would have found room.
-#define XQ_VM_IMMEDIATE_BINARY(label, expression)             \
-  label : {                                                   \
-    if (top - 1u >= EXPR_STACK_SIZE - 1u) goto pushImmediate; \
-    const std::uint32_t l = topValue;                         \
-    const std::uint32_t r = immediate;                        \
-    topValue = (expression);                                  \
-    p.m_exprTypes[top - 1] = TY_INT;                          \
-    p.m_exprValues[top - 1].raw = topValue;                   \
-    pc = immediateEnd + 2;                                    \
-    XQ_VM_NEXT();                                             \
+  // left one is on the stack, and the push would have found room. A text on
+  // the left is refused by the operation's own handler (`numbers` says the
+  // operation takes none).
+#define XQ_VM_LEFT_REFUSED(numbers) ((numbers) && IsTextType(p.m_exprTypes[top - 1]))
+#define XQ_VM_IMMEDIATE_BINARY(label, expression)                                         \
+  label : {                                                                               \
+    if (top - 1u >= EXPR_STACK_SIZE - 1u || XQ_VM_LEFT_REFUSED(true)) goto pushImmediate; \
+    const std::uint32_t l = topValue;                                                     \
+    const std::uint32_t r = immediate;                                                    \
+    topValue = (expression);                                                              \
+    p.m_exprTypes[top - 1] = TY_INT;                                                      \
+    p.m_exprValues[top - 1].raw = topValue;                                               \
+    pc = immediateEnd + 2;                                                                \
+    XQ_VM_NEXT();                                                                         \
   }
-#define XQ_VM_IMMEDIATE_COMPARE(label, expression)            \
-  label : {                                                   \
-    if (top - 1u >= EXPR_STACK_SIZE - 1u) goto pushImmediate; \
-    const std::uint32_t l = topValue;                         \
-    const std::uint32_t r = immediate;                        \
-    pc = immediateEnd + 2;                                    \
-    XQ_VM_COMPARED(expression);                               \
+#define XQ_VM_IMMEDIATE_COMPARE(label, numbers, expression)                                  \
+  label : {                                                                                  \
+    if (top - 1u >= EXPR_STACK_SIZE - 1u || XQ_VM_LEFT_REFUSED(numbers)) goto pushImmediate; \
+    const std::uint32_t l = topValue;                                                        \
+    const std::uint32_t r = immediate;                                                       \
+    pc = immediateEnd + 2;                                                                   \
+    XQ_VM_COMPARED(expression);                                                              \
   }
   // Integer arithmetic wraps: computed unsigned.
   XQ_VM_IMMEDIATE_BINARY(addImmediate, l + r)
@@ -1355,18 +1406,18 @@ pushImmediate:
   XQ_VM_IMMEDIATE_BINARY(mulImmediate, l * r)
   XQ_VM_IMMEDIATE_BINARY(bitAndImmediate, l & r)
   XQ_VM_IMMEDIATE_BINARY(bitOrImmediate, l | r)
-  XQ_VM_IMMEDIATE_COMPARE(equalImmediate, l == r ? 1u : 0u)
-  XQ_VM_IMMEDIATE_COMPARE(nEqualImmediate, l != r ? 1u : 0u)
-  XQ_VM_IMMEDIATE_COMPARE(greaterImmediate, std::int32_t(l) > std::int32_t(r) ? 1u : 0u)
-  XQ_VM_IMMEDIATE_COMPARE(greaterEqualImmediate, std::int32_t(l) >= std::int32_t(r) ? 1u : 0u)
-  XQ_VM_IMMEDIATE_COMPARE(lessImmediate, std::int32_t(l) < std::int32_t(r) ? 1u : 0u)
-  XQ_VM_IMMEDIATE_COMPARE(lessEqualImmediate, std::int32_t(l) <= std::int32_t(r) ? 1u : 0u)
+  XQ_VM_IMMEDIATE_COMPARE(equalImmediate, false, l == r ? 1u : 0u)
+  XQ_VM_IMMEDIATE_COMPARE(nEqualImmediate, false, l != r ? 1u : 0u)
+  XQ_VM_IMMEDIATE_COMPARE(greaterImmediate, true, std::int32_t(l) > std::int32_t(r) ? 1u : 0u)
+  XQ_VM_IMMEDIATE_COMPARE(greaterEqualImmediate, true, std::int32_t(l) >= std::int32_t(r) ? 1u : 0u)
+  XQ_VM_IMMEDIATE_COMPARE(lessImmediate, true, std::int32_t(l) < std::int32_t(r) ? 1u : 0u)
+  XQ_VM_IMMEDIATE_COMPARE(lessEqualImmediate, true, std::int32_t(l) <= std::int32_t(r) ? 1u : 0u)
 #undef XQ_VM_IMMEDIATE_COMPARE
 #undef XQ_VM_IMMEDIATE_BINARY
 
   // A division by zero reports through the handler.
 divImmediate : {
-  if (top - 1u >= EXPR_STACK_SIZE - 1u || immediate == 0) goto pushImmediate;
+  if (top - 1u >= EXPR_STACK_SIZE - 1u || immediate == 0 || XQ_VM_LEFT_REFUSED(true)) goto pushImmediate;
   const auto l = static_cast<std::int32_t>(topValue);
   const auto r = static_cast<std::int32_t>(immediate);
   topValue = static_cast<std::uint32_t>(IsSmallDivisor(immediate) ? QuotientBySmall(l, immediate)
@@ -1379,7 +1430,7 @@ divImmediate : {
 }
 
 moduloImmediate : {
-  if (top - 1u >= EXPR_STACK_SIZE - 1u || immediate == 0) goto pushImmediate;
+  if (top - 1u >= EXPR_STACK_SIZE - 1u || immediate == 0 || XQ_VM_LEFT_REFUSED(true)) goto pushImmediate;
   const auto l = static_cast<std::int32_t>(topValue);
   const auto r = static_cast<std::int32_t>(immediate);
   topValue = static_cast<std::uint32_t>(IsSmallDivisor(immediate) ? RemainderBySmall(l, immediate)
@@ -1450,43 +1501,46 @@ reportChange:
   XQ_VM_RESUME();
 
 // A binary operation on the two top values, then `advance` to the next
-// word (the plain and the translated decodings step on apart).
-#define XQ_VM_BINARY_STEP(label, resultType, expression, advance) \
-  label : {                                                       \
-    if (top < 2) goto slow;                                       \
-    const std::uint32_t r = topValue;                             \
-    const std::uint32_t l = p.m_exprValues[top - 2].u;            \
-    --top;                                                        \
-    topValue = (expression);                                      \
-    p.m_exprTypes[top - 1] = resultType;                          \
-    p.m_exprValues[top - 1].raw = topValue;                       \
-    advance;                                                      \
+// word (the plain and the translated decodings step on apart). A text
+// operand of an operation that takes numbers only is refused by its handler.
+#define XQ_VM_TEXT_REFUSED(numbers) \
+  ((numbers) && EitherIsText(p.m_exprTypes[top - 1], p.m_exprTypes[top - 2]))
+#define XQ_VM_BINARY_STEP(label, numbers, resultType, expression, advance) \
+  label : {                                                                \
+    if (top < 2 || XQ_VM_TEXT_REFUSED(numbers)) goto slow;                 \
+    const std::uint32_t r = topValue;                                      \
+    const std::uint32_t l = p.m_exprValues[top - 2].u;                     \
+    --top;                                                                 \
+    topValue = (expression);                                               \
+    p.m_exprTypes[top - 1] = resultType;                                   \
+    p.m_exprValues[top - 1].raw = topValue;                                \
+    advance;                                                               \
   }
-#define XQ_VM_BINARY(label, resultType, expression) \
-  XQ_VM_BINARY_STEP(label, resultType, expression, pc = at; XQ_VM_NEXT())
-#define XQ_VM_COMPARE(label, expression)               \
-  label : {                                            \
-    if (top < 2) goto slow;                            \
-    const std::uint32_t r = topValue;                  \
-    const std::uint32_t l = p.m_exprValues[top - 2].u; \
-    --top;                                             \
-    pc = at;                                           \
-    XQ_VM_COMPARED(expression);                        \
+#define XQ_VM_BINARY(label, numbers, resultType, expression) \
+  XQ_VM_BINARY_STEP(label, numbers, resultType, expression, pc = at; XQ_VM_NEXT())
+#define XQ_VM_COMPARE(label, numbers, expression)          \
+  label : {                                                \
+    if (top < 2 || XQ_VM_TEXT_REFUSED(numbers)) goto slow; \
+    const std::uint32_t r = topValue;                      \
+    const std::uint32_t l = p.m_exprValues[top - 2].u;     \
+    --top;                                                 \
+    pc = at;                                               \
+    XQ_VM_COMPARED(expression);                            \
   }
   // Integer arithmetic wraps: computed unsigned.
-  XQ_VM_BINARY(addInt, TY_INT, l + r)
-  XQ_VM_BINARY(subInt, TY_INT, l - r)
-  XQ_VM_BINARY(mulInt, TY_INT, l * r)
-  XQ_VM_COMPARE(intEqual, l == r ? 1u : 0u)
-  XQ_VM_COMPARE(intNEqual, l != r ? 1u : 0u)
-  XQ_VM_COMPARE(intGreater, std::int32_t(l) > std::int32_t(r) ? 1u : 0u)
-  XQ_VM_COMPARE(intGreaterEqual, std::int32_t(l) >= std::int32_t(r) ? 1u : 0u)
-  XQ_VM_COMPARE(intLess, std::int32_t(l) < std::int32_t(r) ? 1u : 0u)
-  XQ_VM_COMPARE(intLessEqual, std::int32_t(l) <= std::int32_t(r) ? 1u : 0u)
-  XQ_VM_BINARY(logicalAnd, TY_BOOL, l != 0 && r != 0 ? 1u : 0u)
-  XQ_VM_BINARY(logicalOr, TY_BOOL, l != 0 || r != 0 ? 1u : 0u)
-  XQ_VM_BINARY(bitAnd, TY_INT, l & r)
-  XQ_VM_BINARY(bitOr, TY_INT, l | r)
+  XQ_VM_BINARY(addInt, true, TY_INT, l + r)
+  XQ_VM_BINARY(subInt, true, TY_INT, l - r)
+  XQ_VM_BINARY(mulInt, true, TY_INT, l * r)
+  XQ_VM_COMPARE(intEqual, false, l == r ? 1u : 0u)
+  XQ_VM_COMPARE(intNEqual, false, l != r ? 1u : 0u)
+  XQ_VM_COMPARE(intGreater, true, std::int32_t(l) > std::int32_t(r) ? 1u : 0u)
+  XQ_VM_COMPARE(intGreaterEqual, true, std::int32_t(l) >= std::int32_t(r) ? 1u : 0u)
+  XQ_VM_COMPARE(intLess, true, std::int32_t(l) < std::int32_t(r) ? 1u : 0u)
+  XQ_VM_COMPARE(intLessEqual, true, std::int32_t(l) <= std::int32_t(r) ? 1u : 0u)
+  XQ_VM_BINARY(logicalAnd, false, TY_BOOL, l != 0 && r != 0 ? 1u : 0u)
+  XQ_VM_BINARY(logicalOr, false, TY_BOOL, l != 0 || r != 0 ? 1u : 0u)
+  XQ_VM_BINARY(bitAnd, true, TY_INT, l & r)
+  XQ_VM_BINARY(bitOr, true, TY_INT, l | r)
 #undef XQ_VM_COMPARE
 #undef XQ_VM_BINARY
 #undef XQ_VM_COMPARED
@@ -1494,8 +1548,8 @@ reportChange:
 
 divInt:
 modulo : {
-  // A division by zero reports through the handler.
-  if (top < 2 || topValue == 0) goto slow;
+  // A division by zero or a text operand reports through the handler.
+  if (top < 2 || topValue == 0 || XQ_VM_TEXT_REFUSED(true)) goto slow;
   const auto r = static_cast<std::int32_t>(topValue);
   const auto l = static_cast<std::int32_t>(p.m_exprValues[top - 2].u);
   const bool isModulo = word == OP_MODULO;
@@ -1564,47 +1618,49 @@ jump : {
 #undef XQ_VM_T_PUSH
 
   // The pushed integer as the right operand, in place of its push and pop:
-  // the left one is on the stack, and the push would have found room.
-#define XQ_VM_T_IMMEDIATE(label, size, push, resultType, expression) \
-  label : {                                                          \
-    if (top - 1u >= EXPR_STACK_SIZE - 1u) goto push;                 \
-    const std::uint32_t l = topValue;                                \
-    const std::uint32_t r = cell->operand;                           \
-    topValue = (expression);                                         \
-    p.m_exprTypes[top - 1] = resultType;                             \
-    p.m_exprValues[top - 1].raw = topValue;                          \
-    pc += (size);                                                    \
-    XQ_VM_TNEXT();                                                   \
+  // the left one is on the stack, and the push would have found room. A text
+  // on the left goes the way of the push, to the operation's own cell.
+#define XQ_VM_T_IMMEDIATE(label, size, push, numbers, resultType, expression)       \
+  label : {                                                                         \
+    if (top - 1u >= EXPR_STACK_SIZE - 1u || XQ_VM_LEFT_REFUSED(numbers)) goto push; \
+    const std::uint32_t l = topValue;                                               \
+    const std::uint32_t r = cell->operand;                                          \
+    topValue = (expression);                                                        \
+    p.m_exprTypes[top - 1] = resultType;                                            \
+    p.m_exprValues[top - 1].raw = topValue;                                         \
+    pc += (size);                                                                   \
+    XQ_VM_TNEXT();                                                                  \
   }
-#define XQ_VM_T_IMMEDIATES(op, resultType, expression)                    \
-  XQ_VM_T_IMMEDIATE(t##op##Immediate4, 4, tPush2, resultType, expression) \
-  XQ_VM_T_IMMEDIATE(t##op##Immediate6, 6, tPush4, resultType, expression) \
-  XQ_VM_T_IMMEDIATE(t##op##Immediate8, 8, tPush6, resultType, expression)
+#define XQ_VM_T_IMMEDIATES(op, numbers, resultType, expression)                    \
+  XQ_VM_T_IMMEDIATE(t##op##Immediate4, 4, tPush2, numbers, resultType, expression) \
+  XQ_VM_T_IMMEDIATE(t##op##Immediate6, 6, tPush4, numbers, resultType, expression) \
+  XQ_VM_T_IMMEDIATE(t##op##Immediate8, 8, tPush6, numbers, resultType, expression)
   // Integer arithmetic wraps: computed unsigned.
-  XQ_VM_T_IMMEDIATES(Add, TY_INT, l + r)
-  XQ_VM_T_IMMEDIATES(Sub, TY_INT, l - r)
-  XQ_VM_T_IMMEDIATES(Mul, TY_INT, l * r)
-  XQ_VM_T_IMMEDIATES(BitAnd, TY_INT, l & r)
-  XQ_VM_T_IMMEDIATES(BitOr, TY_INT, l | r)
+  XQ_VM_T_IMMEDIATES(Add, true, TY_INT, l + r)
+  XQ_VM_T_IMMEDIATES(Sub, true, TY_INT, l - r)
+  XQ_VM_T_IMMEDIATES(Mul, true, TY_INT, l * r)
+  XQ_VM_T_IMMEDIATES(BitAnd, true, TY_INT, l & r)
+  XQ_VM_T_IMMEDIATES(BitOr, true, TY_INT, l | r)
   // The translation fuses no division by zero.
-  XQ_VM_T_IMMEDIATES(Div, TY_INT,
+  XQ_VM_T_IMMEDIATES(Div, true, TY_INT,
                      static_cast<std::uint32_t>(IsSmallDivisor(r) ? QuotientBySmall(std::int32_t(l), r)
                                                 : std::int32_t(l) == INT_MIN && std::int32_t(r) == -1
                                                     ? INT_MIN
                                                     : std::int32_t(l) / std::int32_t(r)))
-  XQ_VM_T_IMMEDIATES(Modulo, TY_INT,
+  XQ_VM_T_IMMEDIATES(Modulo, true, TY_INT,
                      static_cast<std::uint32_t>(IsSmallDivisor(r) ? RemainderBySmall(std::int32_t(l), r)
                                                 : std::int32_t(l) == INT_MIN && std::int32_t(r) == -1
                                                     ? 0
                                                     : std::int32_t(l) % std::int32_t(r)))
-  XQ_VM_T_IMMEDIATES(Equal, TY_BOOL, l == r ? 1u : 0u)
-  XQ_VM_T_IMMEDIATES(NEqual, TY_BOOL, l != r ? 1u : 0u)
-  XQ_VM_T_IMMEDIATES(Greater, TY_BOOL, std::int32_t(l) > std::int32_t(r) ? 1u : 0u)
-  XQ_VM_T_IMMEDIATES(GreaterEqual, TY_BOOL, std::int32_t(l) >= std::int32_t(r) ? 1u : 0u)
-  XQ_VM_T_IMMEDIATES(Less, TY_BOOL, std::int32_t(l) < std::int32_t(r) ? 1u : 0u)
-  XQ_VM_T_IMMEDIATES(LessEqual, TY_BOOL, std::int32_t(l) <= std::int32_t(r) ? 1u : 0u)
+  XQ_VM_T_IMMEDIATES(Equal, false, TY_BOOL, l == r ? 1u : 0u)
+  XQ_VM_T_IMMEDIATES(NEqual, false, TY_BOOL, l != r ? 1u : 0u)
+  XQ_VM_T_IMMEDIATES(Greater, true, TY_BOOL, std::int32_t(l) > std::int32_t(r) ? 1u : 0u)
+  XQ_VM_T_IMMEDIATES(GreaterEqual, true, TY_BOOL, std::int32_t(l) >= std::int32_t(r) ? 1u : 0u)
+  XQ_VM_T_IMMEDIATES(Less, true, TY_BOOL, std::int32_t(l) < std::int32_t(r) ? 1u : 0u)
+  XQ_VM_T_IMMEDIATES(LessEqual, true, TY_BOOL, std::int32_t(l) <= std::int32_t(r) ? 1u : 0u)
 #undef XQ_VM_T_IMMEDIATES
 #undef XQ_VM_T_IMMEDIATE
+#undef XQ_VM_LEFT_REFUSED
 
   // A single number whose resolution holds in this run.
 #define XQ_VM_T_READ(size)                              \
@@ -1668,28 +1724,28 @@ tCheckSlot : {
   XQ_VM_TNEXT();
 }
 
-#define XQ_VM_T_BINARY(label, resultType, expression) \
-  XQ_VM_BINARY_STEP(label, resultType, expression, pc += 2; XQ_VM_TNEXT())
-  XQ_VM_T_BINARY(tAdd, TY_INT, l + r)
-  XQ_VM_T_BINARY(tSub, TY_INT, l - r)
-  XQ_VM_T_BINARY(tMul, TY_INT, l * r)
-  XQ_VM_T_BINARY(tEqual, TY_BOOL, l == r ? 1u : 0u)
-  XQ_VM_T_BINARY(tNEqual, TY_BOOL, l != r ? 1u : 0u)
-  XQ_VM_T_BINARY(tGreater, TY_BOOL, std::int32_t(l) > std::int32_t(r) ? 1u : 0u)
-  XQ_VM_T_BINARY(tGreaterEqual, TY_BOOL, std::int32_t(l) >= std::int32_t(r) ? 1u : 0u)
-  XQ_VM_T_BINARY(tLess, TY_BOOL, std::int32_t(l) < std::int32_t(r) ? 1u : 0u)
-  XQ_VM_T_BINARY(tLessEqual, TY_BOOL, std::int32_t(l) <= std::int32_t(r) ? 1u : 0u)
-  XQ_VM_T_BINARY(tAnd, TY_BOOL, l != 0 && r != 0 ? 1u : 0u)
-  XQ_VM_T_BINARY(tOr, TY_BOOL, l != 0 || r != 0 ? 1u : 0u)
-  XQ_VM_T_BINARY(tBitAnd, TY_INT, l & r)
-  XQ_VM_T_BINARY(tBitOr, TY_INT, l | r)
+#define XQ_VM_T_BINARY(label, numbers, resultType, expression) \
+  XQ_VM_BINARY_STEP(label, numbers, resultType, expression, pc += 2; XQ_VM_TNEXT())
+  XQ_VM_T_BINARY(tAdd, true, TY_INT, l + r)
+  XQ_VM_T_BINARY(tSub, true, TY_INT, l - r)
+  XQ_VM_T_BINARY(tMul, true, TY_INT, l * r)
+  XQ_VM_T_BINARY(tEqual, false, TY_BOOL, l == r ? 1u : 0u)
+  XQ_VM_T_BINARY(tNEqual, false, TY_BOOL, l != r ? 1u : 0u)
+  XQ_VM_T_BINARY(tGreater, true, TY_BOOL, std::int32_t(l) > std::int32_t(r) ? 1u : 0u)
+  XQ_VM_T_BINARY(tGreaterEqual, true, TY_BOOL, std::int32_t(l) >= std::int32_t(r) ? 1u : 0u)
+  XQ_VM_T_BINARY(tLess, true, TY_BOOL, std::int32_t(l) < std::int32_t(r) ? 1u : 0u)
+  XQ_VM_T_BINARY(tLessEqual, true, TY_BOOL, std::int32_t(l) <= std::int32_t(r) ? 1u : 0u)
+  XQ_VM_T_BINARY(tAnd, false, TY_BOOL, l != 0 && r != 0 ? 1u : 0u)
+  XQ_VM_T_BINARY(tOr, false, TY_BOOL, l != 0 || r != 0 ? 1u : 0u)
+  XQ_VM_T_BINARY(tBitAnd, true, TY_INT, l & r)
+  XQ_VM_T_BINARY(tBitOr, true, TY_INT, l | r)
 #undef XQ_VM_T_BINARY
 #undef XQ_VM_BINARY_STEP
 
-  // A division by zero reports through the handler.
+  // A division by zero or a text operand reports through the handler.
 #define XQ_VM_T_DIVIDE(label, minOverMinusOne, operation)                                               \
   label : {                                                                                             \
-    if (top < 2 || topValue == 0) goto slow;                                                            \
+    if (top < 2 || topValue == 0 || XQ_VM_TEXT_REFUSED(true)) goto slow;                                \
     const auto r = static_cast<std::int32_t>(topValue);                                                 \
     const auto l = static_cast<std::int32_t>(p.m_exprValues[top - 2].u);                                \
     --top;                                                                                              \
@@ -1702,6 +1758,7 @@ tCheckSlot : {
   XQ_VM_T_DIVIDE(tDiv, INT_MIN, /)
   XQ_VM_T_DIVIDE(tModulo, 0, %)
 #undef XQ_VM_T_DIVIDE
+#undef XQ_VM_TEXT_REFUSED
 
 // A conditional jump on the top value: popped either way; a jump taken is
 // counted, and one with no jumps left goes the slow way.

@@ -1014,6 +1014,127 @@ TEST_P(XQScriptVMTest, NumbersRefuseTexts) {
   vm.SetJumpLimit(0);
 }
 
+// A text is no operand of number arithmetic nor of an ordering: its cell
+// holds its address, which differs from run to run, so `count = text + 0`
+// would store another number in each run, and saves would keep it. It is
+// refused as its assignment into a number is, on whichever side it stands and
+// however the other operand comes (a literal, a word or a short integer from
+// the code, which the machine folds into the operation, or a value on the
+// stack), and the variable is left as it was.
+TEST_P(XQScriptVMTest, NumberOperationsRefuseTexts) {
+  XQStateVariables& vars = *logic.Core().GetStateVariables();
+  logic.Core().Lob(0).results = {0};
+  const std::uint16_t binaries[] = {OP_ADD_INT,
+                                    OP_SUB_INT,
+                                    OP_MUL_INT,
+                                    OP_DIV_INT,
+                                    OP_MODULO,
+                                    OP_INT_GREATER,
+                                    OP_INT_GREATEREQUAL,
+                                    OP_INT_LESS,
+                                    OP_INT_LESSEQUAL,
+                                    OP_ADD_FLOAT,
+                                    OP_SUB_FLOAT,
+                                    OP_MUL_FLOAT,
+                                    OP_DIV_FLOAT,
+                                    OP_FLOAT_EQUAL,
+                                    OP_FLOAT_NEQUAL,
+                                    OP_FLOAT_GREATER,
+                                    OP_FLOAT_GREATEREQUAL,
+                                    OP_FLOAT_LESS,
+                                    OP_FLOAT_LESSEQUAL,
+                                    OP_BITWISE_AND,
+                                    OP_BITWISE_OR};
+  const std::uint16_t unaries[] = {OP_SUBTRACT_INT_FROM_ZERO, OP_SUBTRACT_FLOAT_FROM_ZERO, OP_BITWISE_NOT};
+  // A text in the code and one read from a mutable string.
+  struct Text {
+    const char* shown;
+    std::function<void(ScriptAssembler&)> push;
+  };
+  const Text texts[] = {
+      {"hi", [](ScriptAssembler& a) { a.Op(OP_DT_STRING).String("hi"); }},
+      {"abc", [](ScriptAssembler& a) { a.Op(OP_DT_STATEVAR_WORD).VarRef("global", "text"); }},
+  };
+  // The other operand, on the right of the text or on its left.
+  const struct {
+    const char* name;
+    bool textLeft;
+    std::function<void(ScriptAssembler&)> push;
+  } others[] = {
+      {"literal", true, [](ScriptAssembler& a) { a.Word(7); }},
+      {"word", true, [](ScriptAssembler& a) { a.Op(OP_DT_WORD).I32(70000); }},
+      {"short", true, [](ScriptAssembler& a) { a.Op(OP_DT_SHORT_INT).Word(700); }},
+      {"variable", true, [](ScriptAssembler& a) { a.Op(OP_DT_STATEVAR_WORD).VarRef("global", "count"); }},
+      {"left literal", false, [](ScriptAssembler& a) { a.Word(7); }},
+      {"left word", false, [](ScriptAssembler& a) { a.Op(OP_DT_WORD).I32(70000); }},
+  };
+  auto refused = [&](ScriptAssembler& a, std::uint16_t op, const char* shown) {
+    a.Op(op).Op(OP_ASSIGN_WORD).VarRef("global", "count").Call(0x1000, 0);
+    Load(a);
+    EXPECT_EQ(RunExpectingFatal(), std::string("Can't use string '") + shown + "' in " +
+                                       XQScriptVM::ms_vmOpInfos[op - XQ_VM_FIRST_OPCODE].name +
+                                       " at runtime");
+    EXPECT_EQ(vars.GetInteger("global", "count"), 5);
+  };
+  for (const std::uint16_t op : binaries) {
+    for (const Text& text : texts) {
+      for (const auto& other : others) {
+        SCOPED_TRACE(std::string(XQScriptVM::ms_vmOpInfos[op - XQ_VM_FIRST_OPCODE].name) + " " + text.shown +
+                     " " + other.name);
+        ScriptAssembler a;
+        if (other.textLeft) {
+          text.push(a);
+          other.push(a);
+        } else {
+          other.push(a);
+          text.push(a);
+        }
+        refused(a, op, text.shown);
+      }
+    }
+    // A variable reference's names, both texts: the left one is shown.
+    SCOPED_TRACE(XQScriptVM::ms_vmOpInfos[op - XQ_VM_FIRST_OPCODE].name);
+    ScriptAssembler a;
+    a.Op(OP_DT_VAR_REF).VarRef("global", "count");
+    refused(a, op, "global");
+  }
+  for (const std::uint16_t op : unaries) {
+    for (const Text& text : texts) {
+      SCOPED_TRACE(std::string(XQScriptVM::ms_vmOpInfos[op - XQ_VM_FIRST_OPCODE].name) + " " + text.shown);
+      ScriptAssembler a;
+      text.push(a);
+      refused(a, op, text.shown);
+    }
+  }
+}
+
+// What the language does with texts stays: a text goes into a mutable string
+// and to a native function, a text read twice is equal to itself, and a text
+// counts as true.
+TEST_P(XQScriptVMTest, TextsKeepTheirOwnOperations) {
+  ScriptAssembler a;
+  a.Op(OP_DT_STRING).String("hi").Op(OP_ASSIGN_WORD).VarRef("global", "text");
+  a.Op(OP_DT_STATEVAR_WORD).VarRef("global", "text").Op(OP_DT_STATEVAR_WORD).VarRef("global", "text");
+  a.Op(OP_INT_EQUAL);
+  a.Op(OP_DT_STRING).String("x").Op(OP_NEGATE);
+  a.Op(OP_DT_STRING).String("x").Word(1).Op(OP_AND);
+  a.Op(OP_DT_STRING).String("x").Word(0).Op(OP_OR);
+  a.Op(OP_DT_STRING).String("x").Branch(OP_JUMPIFTRUE, "taken").Word(9).Label("taken");
+  a.Op(OP_DT_STATEVAR_WORD).VarRef("global", "text").Call(0x1000, 1);
+  Load(a);
+  logic.Core().Lob(0).results = {0};
+  Run();
+  ASSERT_EQ(P().GetPendingFunction(), 0x1000);
+  EXPECT_STREQ(logic.Core().GetStateVariables()->GetMutableString("global", "text"), "hi");
+  EXPECT_STREQ(P().GetFunctionParameters()[0].str, "hi");
+  ASSERT_EQ(P().GetTopOfExprStack(), 5u);
+  const std::uint32_t truths[] = {1, 0, 1, 1};
+  for (std::uint32_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(P().GetExprValue(i).u, truths[i]) << i;
+    EXPECT_EQ(P().GetExprType(i), TY_BOOL) << i;
+  }
+}
+
 // A text read from a mutable string stays what it was on the stack while the
 // process waits, whatever happens to the variable, and is saved as that text.
 TEST_P(XQScriptVMTest, PushedTextOutlivesTheVariable) {
