@@ -154,6 +154,7 @@ void PlayTheSample(WholeGameRun& run, const std::function<std::string()>& debugT
     run.SetKey(platform::hid::kUp, false);
     player.WaitUntilTheHeroStands();
   });
+  if (::testing::Test::HasFatalFailure()) return;
   ASSERT_GT(seconds, 0.0) << "the passes' clock did not move";
   EXPECT_NEAR(path / seconds, walkingSpeed, walkingSpeed * 0.05f)
       << path << " m in " << seconds << " s on the passes' clock";
