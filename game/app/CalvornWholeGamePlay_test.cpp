@@ -159,7 +159,7 @@ void PlayTheSample(WholeGameRun& run, const std::function<std::string()>& debugT
   EXPECT_NEAR(path / seconds, walkingSpeed, walkingSpeed * 0.05f)
       << path << " m in " << seconds << " s on the passes' clock";
   // Let go, he stops where he was, but for the short coast of his damped
-  // speed (well under a fifth of a second's walk).
+  // speed (about a tenth of a second's walk; a fifth is the most allowed).
   const XQVector3 walked = HeroAt(run);
   EXPECT_LT(std::hypot(walked.x - letGo.x, walked.z - letGo.z), walkingSpeed * 0.2f)
       << "from (" << letGo.x << ", " << letGo.z << ") to (" << walked.x << ", " << walked.z << ")";
