@@ -18,6 +18,8 @@
 #include "engine/render/QyWindowManager.h"
 #include "game/app/ZORApplicationPC.h"
 #include "game/app/ZORLoadingThread.h"
+#include "game/characters/ZORActor.h"
+#include "game/characters/ZORCharacterConstants.h"
 #include "game/frontend/ZORFrontEndLoadSave.h"
 #include "game/frontend/ZORFrontEndManager.h"
 #include "game/frontend/ZORLogoManager.h"
@@ -25,6 +27,7 @@
 #include "game/logic/ZORLogic.h"
 #include "platform/GpuDevice.h"
 #include "platform/HidUsages.h"
+#include "platform/Platform.h"
 #include "platform/posix/FileSettingsStore.h"
 #include "tests/support/PngWriter.h"
 #include "tests/support/SampleInstallBuilder.h"
@@ -48,6 +51,20 @@ XQVector3 HeroAt(WholeGameRun& run) {
   EXPECT_EQ(QyFatalTextOf([&] { at = run.Game().GetPlayerObject()->GetLocalTransform().pos; }), "")
       << "there is a player";
   return at;
+}
+
+// The walking speed of the hero's character, in metres a second.
+float HeroWalkingSpeed(WholeGameRun& run) {
+  const auto* hero = dynamic_cast<const ZORActor*>(run.Game().FindPlayerObject());
+  EXPECT_NE(hero, nullptr) << "the player is a character";
+  const ZORCharacterConstantsEntry* constants = hero ? hero->GetCharacterConstants() : nullptr;
+  return constants ? constants->m_topSpeedWalking
+                   : ZORCharacterConstants::Instance().GetDefault().m_topSpeedWalking;
+}
+
+// The time of the clock the passes move, in seconds.
+double PassesClockSeconds() {
+  return static_cast<double>(platform::CurrentPlatform().clock().NowNanoseconds()) * 1e-9;
 }
 
 // The action the chapter's script last saw the player take on the crate.
@@ -96,7 +113,8 @@ void PlayTheSample(WholeGameRun& run, const std::function<std::string()>& debugT
   EXPECT_FALSE(run.Game().GetLoadingScreen()->IsShown())
       << "fade " << run.Game().GetLoadingScreen()->GetFade();
 
-  // The hero walks while the up arrow is held, once the game takes input.
+  // The hero walks while the up arrow is held, once the game takes input,
+  // at his character's walking speed, and stops where the key is let go.
   play([&] {
     player.WaitFor("the game to take input", [&] {
       return run.Game().FindPlayerObject() && run.Game().GetInputLockCountdown() == 0.0f;
@@ -111,14 +129,40 @@ void PlayTheSample(WholeGameRun& run, const std::function<std::string()>& debugT
     const XQVector3 at = HeroAt(run);
     return std::hypot(at.x - from.x, at.z - from.z);
   };
+  // The pace is measured once the hero is under way (the game brings him
+  // to his walking speed within a few centimetres), over a metre of his
+  // path, against the time the passes' clock moved meanwhile.
+  const float walkingSpeed = HeroWalkingSpeed(run);
+  constexpr float kUnderWay = 0.2f;
+  constexpr float kMeasuredPath = 1.0f;
+  float path = 0.0f;
+  double seconds = 0.0;
+  XQVector3 letGo;
   play([&] {
     run.SetKey(platform::hid::kUp, true);
-    player.WaitFor("the hero to walk", [&] { return walkedFrom(before) > 0.3f; });
+    ASSERT_TRUE(player.WaitFor("the hero to get under way", [&] { return walkedFrom(before) > kUnderWay; }));
+    XQVector3 last = HeroAt(run);
+    const double from = PassesClockSeconds();
+    ASSERT_TRUE(player.WaitFor("the hero to walk a metre", [&] {
+      const XQVector3 at = HeroAt(run);
+      path += std::hypot(at.x - last.x, at.z - last.z);
+      last = at;
+      return path >= kMeasuredPath;
+    }));
+    seconds = PassesClockSeconds() - from;
+    letGo = HeroAt(run);
     run.SetKey(platform::hid::kUp, false);
     player.WaitUntilTheHeroStands();
   });
+  if (::testing::Test::HasFatalFailure()) return;
+  ASSERT_GT(seconds, 0.0) << "the passes' clock did not move";
+  EXPECT_NEAR(path / seconds, walkingSpeed, walkingSpeed * 0.05f)
+      << path << " m in " << seconds << " s on the passes' clock";
+  // Let go, he stops where he was, but for the short coast of his damped
+  // speed (about a tenth of a second's walk; a fifth is the most allowed).
   const XQVector3 walked = HeroAt(run);
-  EXPECT_GT(std::hypot(walked.x - before.x, walked.z - before.z), 0.3f) << debugText();
+  EXPECT_LT(std::hypot(walked.x - letGo.x, walked.z - letGo.z), walkingSpeed * 0.2f)
+      << "from (" << letGo.x << ", " << letGo.z << ") to (" << walked.x << ", " << walked.z << ")";
   EXPECT_NEAR(walked.y, before.y, 1e-3f) << "on the floor";
 
   // The action menu on the crate: a right click opens it with the crate's
