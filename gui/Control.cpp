@@ -110,6 +110,13 @@ void Control::AddSignal(SignalBase* signal) {
   }
 }
 
+bool Control::OwnsSignal(const SignalBase* signal) const {
+  for (const SignalBase* held = m_pSignals; held; held = held->GetNext()) {
+    if (held == signal) return true;
+  }
+  return false;
+}
+
 void Control::RegisterMembers(const ControlDef& definition) {
   DeleteMembers(true, false);
   m_pColour = CreateValueIn<GuiColour>("Colour", GuiColour{255, 255, 255, 255});

@@ -146,6 +146,8 @@ class Control {
   void AddParameterSlot(const char* name, Owner* object, void (Owner::*handler)(P), P parameter);
   /// Takes a signal into the control's chain.
   void AddSignal(SignalBase* signal);
+  /// Whether `signal` is in the control's chain.
+  bool OwnsSignal(const SignalBase* signal) const;
   ValueIn<GuiColour>* GetColourInput() const { return m_pColour; }
   ValueIn<GString<char16_t>>* GetTooltipInput() const { return m_pTooltip; }
   ValueIn<float>* GetRotationInput() const { return m_pRotation; }

@@ -41,6 +41,7 @@
 #include "game/input/ZORInputControllerPC.h"
 #include "game/logic/ZORLogic.h"
 #include "game/logic/ZORLogicCore.h"
+#include "gui/Control.h"
 #include "gui/EventManager.h"
 #include "gui/Gui.h"
 #include "gui/GuiScriptManagerGY.h"
@@ -59,6 +60,7 @@
 #include "platform/Window.h"
 #include "platform/shared/Utf16.h"
 #include "tests/support/SampleInstallBuilder.h"
+#include "tests/support/SettingsTextWriter.h"
 #include "tests/support/TempDirectory.h"
 #include "tests/support/TestPlatform.h"
 #include "tests/support/ThrowingFatalReporter.h"
@@ -338,6 +340,45 @@ TEST_F(CalvornWholeGameFrontEndTest, TheExtrasPageListsTheLevelFilesLevelsByName
   EXPECT_TRUE(list->IsVisible());
   ASSERT_EQ(list->GetRowCount(), 1u);
   EXPECT_EQ(list->GetRowText(0).GetText(), SampleInstallBuilder::kExtrasLevelName);
+}
+
+// The extras page's web buttons, which the sample's screen presses straight
+// to the pages' slots and never shows or hides: with the hints page's
+// address in the user's settings and none for the maker's page, the player
+// on the extras page sees and presses the hints button, which opens its
+// address, and finds no maker's button to press.
+TEST_F(CalvornWholeGameFrontEndTest, AnExtrasWebButtonWithoutAnAddressIsNotShownAndOneWithAnAddressOpensIt) {
+  constexpr const char* kHints = "https://example.org/hints";
+  desktop.scriptedSettings().SetText(
+      platform::SettingsRoot::User,
+      SettingsTextWriter().Key(ZOR_SETTINGS_KEY).Text("WebHints", kHints).Text("WebMaker", "").str());
+  ASSERT_NO_FATAL_FAILURE(PauseInPlay());
+  ASSERT_EQ(QyFatalTextOf([&] {
+              ASSERT_TRUE(run->ClickControl(SampleInstallBuilder::kPauseExtras));
+              ASSERT_TRUE(WaitFor("the extras page",
+                                  [&] { return IsLayerShown(SampleInstallBuilder::kExtrasLayer); }));
+            }),
+            "")
+      << desktop.debugText();
+  Gui::Control* hints = TheGui().FindControl(SampleInstallBuilder::kExtrasWebHints);
+  Gui::Control* maker = TheGui().FindControl(SampleInstallBuilder::kExtrasWebMaker);
+  ASSERT_NE(hints, nullptr);
+  ASSERT_NE(maker, nullptr);
+  EXPECT_TRUE(hints->IsVisible());
+  EXPECT_FALSE(maker->IsVisible());
+  auto& opener = static_cast<TestDesktopFiles&>(desktop.desktopFiles());
+  ASSERT_EQ(QyFatalTextOf([&] {
+              // The mouse over the maker's place finds no button there, and a
+              // click there opens nothing.
+              EXPECT_FALSE(run->MoveMouseOntoControl(SampleInstallBuilder::kExtrasWebMaker));
+              ASSERT_TRUE(run->Click());
+              EXPECT_TRUE(opener.opened().empty());
+              ASSERT_TRUE(run->ClickControl(SampleInstallBuilder::kExtrasWebHints));
+              ASSERT_TRUE(WaitFor("the hints page opened", [&] { return !opener.opened().empty(); }));
+            }),
+            "")
+      << desktop.debugText();
+  EXPECT_EQ(opener.opened(), std::vector<std::string>{kHints});
 }
 
 TEST_F(CalvornWholeGameFrontEndTest, NewGameStartsTheSamplesChapterHalfASecondLaterAndHidesTheFrontEnd) {

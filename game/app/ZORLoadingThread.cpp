@@ -90,14 +90,23 @@ void ZORLoadingThread::ScreenSize(std::uint32_t& width, std::uint32_t& height) {
 
 void ZORLoadingThread::BuildText(Gui::Gui* gui, Gui::GlyphList& glyphs) const {
   if (!gui) return;
+  const Gui::GuiFont* font = nullptr;
+  float sizeValue = 0.0f;
   const Gui::Layer* screen = gui->FindScreen(kScreenName);
-  if (!screen) screen = gui->GetCurrentScreen();
-  if (!screen || !screen->GetFont()) return;
+  if (!screen && !m_pFrontEndFont) screen = gui->GetCurrentScreen();
+  if (screen) {
+    font = screen->GetFont();
+    sizeValue = screen->GetFontSize();
+  } else {
+    font = m_pFrontEndFont;
+    sizeValue = m_frontEndFontSize;
+  }
+  if (!font) return;
   Gui::GString<char16_t> text;
   if (ZORLocalStringManager* strings = ZORLocalStringManager::Find()) strings->Translate("S_LOADING", text);
   Gui::TextParameters parameters;
-  parameters.size = screen->GetFontSize() / 4.0f;
-  glyphs.Build(parameters, *screen->GetFont(), false,
+  parameters.size = sizeValue / 4.0f;
+  glyphs.Build(parameters, *font, false,
                std::u16string_view(text.c_str(), std::min<std::size_t>(text.Length(), kMaxGlyphs)));
 }
 
@@ -507,6 +516,18 @@ void ZORLoadingThread::DrawThreadFrame(platform::GpuDevice& device, float step) 
       device.Present();
     }
   }
-  ++m_threadFrames;
   AdvanceText(step);
+  {
+    // Counted under the mutex, so that a waiter between its test and its
+    // sleep cannot miss the notification.
+    const std::lock_guard<std::mutex> lock(m_frameMutex);
+    ++m_threadFrames;
+  }
+  m_frameDrawn.notify_all();
+}
+
+bool ZORLoadingThread::WaitForThreadFrames(std::uint32_t count,
+                                           std::chrono::steady_clock::duration limit) const {
+  std::unique_lock<std::mutex> lock(m_frameMutex);
+  return m_frameDrawn.wait_for(lock, limit, [&] { return m_threadFrames.load() >= count; });
 }

@@ -2,7 +2,10 @@
 // The loading screen and its drawing thread.
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -12,12 +15,13 @@
 namespace Gui {
 class Gui;
 class GlyphList;
+class GuiFont;
 }  // namespace Gui
 class XQTexture;
 
 /// The loading screen: a half-transparent black veil over the last picture
-/// with the localized word for "loading" (in the font of the GUI's
-/// "fe_main" screen, 20 GUI units from the lower right corner) whose
+/// with the localized word for "loading" (in the front end's font, 20 GUI
+/// units from the lower right corner) whose
 /// characters appear one after another. The main thread draws it while it fades in or out (`Render`);
 /// while the main thread is blocked loading, a thread of its own draws a
 /// frame every 20 ms straight through the GPU device, under the device's
@@ -79,6 +83,15 @@ class ZORLoadingThread {
   virtual void RebuildLayout();
   /// The GUI root the layout reads (not owned); null: the application's.
   void SetGui(Gui::Gui* gui) { m_pGui = gui; }
+  /// The font the front end's menus write with (not owned; it lives as long
+  /// as the GUI's screen) and its size value, of which the word takes a
+  /// quarter; null: none. A screen "fe_main" that the GUI holds among its
+  /// screens comes first; without either the GUI's current screen's font
+  /// is taken. Read at the next layout.
+  void SetFrontEndFont(const Gui::GuiFont* font, float sizeValue) {
+    m_pFrontEndFont = font;
+    m_frontEndFontSize = sizeValue;
+  }
   /// True: shown (fading in from 0 when it was hidden; the layout rebuilt
   /// when the screen size changed). False: a running thread is stopped and
   /// a shown screen starts fading out.
@@ -130,6 +143,10 @@ class ZORLoadingThread {
 
   /// Frames the thread drew since the last `Start`.
   std::uint32_t GetThreadFrames() const { return m_threadFrames.load(); }
+  /// Blocks until the thread has drawn `count` frames since the last
+  /// `Start`, for `limit` at the most; whether it had. Another thread than
+  /// the drawing one (the thread signals each frame it draws).
+  bool WaitForThreadFrames(std::uint32_t count, std::chrono::steady_clock::duration limit) const;
 
   /// The shown flag and frame time of the last `Render`.
   bool WasDrawnShown() const { return m_bDrawnShown; }
@@ -145,8 +162,9 @@ class ZORLoadingThread {
   void AdvanceText(float seconds);
   void ThreadProc();
   void DrawThreadFrame(platform::GpuDevice& device, float step);
-  // Lays the glyphs of the loading text out with the screen's font; none
-  // without a GUI, screen or font.
+  // Lays the glyphs of the loading text out with the font of the "fe_main"
+  // screen, the front end's or the current screen's; none without a GUI or
+  // font.
   void BuildText(Gui::Gui* gui, Gui::GlyphList& glyphs) const;
   // Appends one quad to the group being built, in GUI or screen units, with
   // the scales to the device's pixels and to the 2D drawing's coordinates.
@@ -178,6 +196,8 @@ class ZORLoadingThread {
   std::uint32_t m_layoutHeight = 0;
   std::uint32_t m_layoutCount = 0;
   Gui::Gui* m_pGui = nullptr;
+  const Gui::GuiFont* m_pFrontEndFont = nullptr;
+  float m_frontEndFontSize = 0.0f;
   QuadGroup m_groups[GROUP_COUNT];
   std::vector<QyVector3> m_positions;
   std::vector<std::uint32_t> m_colours;
@@ -192,6 +212,9 @@ class ZORLoadingThread {
   std::thread m_thread;
   bool m_bRunning = false;
   std::atomic<std::uint32_t> m_threadFrames{0};
+  // Signalled after each frame the thread draws, for those that wait for one.
+  mutable std::mutex m_frameMutex;
+  mutable std::condition_variable m_frameDrawn;
   std::uint32_t m_savedAlphaBlend = 0;
   std::uint32_t m_savedAlphaTest = 0;
 

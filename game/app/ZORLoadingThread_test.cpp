@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ctime>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/draw/QyDefMaterialNode.h"
@@ -27,6 +27,13 @@
 #include "xq/graphics/XQTextureQy.h"
 
 namespace {
+
+// The processor time the calling thread has used.
+std::chrono::nanoseconds ThisThreadCpuTime() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
 
 // A screen layer of `gui` with that name.
 std::unique_ptr<Gui::Layer> NamedLayer(Gui::Gui& gui, const char* name) {
@@ -104,14 +111,22 @@ TEST_F(ZORLoadingThreadTest, TheThreadDrawsEveryTwentyMillisecondsAndStartsAndSt
     ASSERT_EQ(loading.GetStopWord(), 2) << cycle;
   }
   // It draws until stopped, a frame each twenty milliseconds at the most,
-  // however slowly a loaded machine lets it run.
+  // however slowly a loaded machine lets it run. The wait sleeps until the
+  // thread's third frame, taking no processor time from the thread: of at
+  // least the forty milliseconds that three frames take, the waiting thread
+  // spends well under a quarter on the processor (a loop testing the count
+  // would spend them all on an idle machine).
   const auto started = std::chrono::steady_clock::now();
+  const std::chrono::nanoseconds cpuBefore = ThisThreadCpuTime();
   loading.Start();
-  const auto limit = started + std::chrono::minutes(1);
-  while (loading.GetThreadFrames() < 3 && std::chrono::steady_clock::now() < limit) std::this_thread::yield();
+  const bool drawn = loading.WaitForThreadFrames(3, std::chrono::minutes(1));
+  const std::chrono::nanoseconds waitCpu = ThisThreadCpuTime() - cpuBefore;
+  const auto waited = std::chrono::steady_clock::now() - started;
   loading.Stop();
   const auto elapsed = std::chrono::steady_clock::now() - started;
+  EXPECT_TRUE(drawn);
   EXPECT_GE(loading.GetThreadFrames(), 3u);
+  EXPECT_LT(waitCpu, waited / 4) << "the wait took the processor";
   EXPECT_LE(loading.GetThreadFrames(), elapsed / std::chrono::milliseconds(20) + 1);
   // The thread faded the screen in.
   EXPECT_GT(loading.GetFade(), 0.0f);
@@ -320,6 +335,30 @@ TEST_F(ZORLoadingThreadLayoutTest, TakesTheCurrentScreenWithoutFeMainAndNoTextWi
   EXPECT_EQ(loading.GetCharacterCount(), 0u);
 }
 
+// The front end hands over its font. A layer of the screen file named
+// "fe_main" and the current screen, each with a font of wider glyphs, do not
+// change it.
+TEST_F(ZORLoadingThreadLayoutTest, WritesInTheFrontEndsFontWhateverTheScreenFilesLayersAreNamed) {
+  std::unique_ptr<Gui::GuiFont> menus = BuildGuiFont(u"LOAD", &page);
+  std::unique_ptr<Gui::GuiFont> wide = BuildGuiFont(u"LOAD", &page, 30, 20);
+  const std::unique_ptr<Gui::Layer> fromTheFile = NamedLayer(gui, "fe_main");
+  fromTheFile->SetFont(wide.get());
+  fromTheFile->SetFontSize(80.0f);
+  gui.SetCurrentScreen(AddScreen("fe_options", wide.get()));
+  loading.SetFrontEndFont(menus.get(), 80.0f);
+  loading.RebuildLayout();
+  ASSERT_EQ(loading.GetCharacterCount(), 4u);
+  // 4 glyphs of 10 x 20 units (a quarter of the size value 80): from (940,
+  // 960), the 2D drawing at 0.75 a unit down.
+  EXPECT_FLOAT_EQ(loading.GetPositions()[4].x, 940.0f);
+  EXPECT_FLOAT_EQ(loading.GetPositions()[5].y, 960.0f * 0.75f);
+  EXPECT_EQ(loading.GetGroup(ZORLoadingThread::GROUP_TEXT).texture, &texture);
+  // Without it, the current screen's font.
+  loading.SetFrontEndFont(nullptr, 0.0f);
+  loading.RebuildLayout();
+  EXPECT_FLOAT_EQ(loading.GetPositions()[4].x, 860.0f);
+}
+
 TEST_F(ZORLoadingThreadLayoutTest, CentresTheTitlePictureWhenTheControlHasOne) {
   std::unique_ptr<Gui::GuiFont> font = BuildGuiFont(u"LOAD", &page);
   AddScreen("fe_main", font.get());
@@ -517,9 +556,9 @@ TEST(ZORLoadingThreadDeviceTest, TheThreadDrawsVeilAndTextFromItsOwnBuffers) {
 
     device.ClearCalls();
     loading.Start();
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const bool drawn = loading.WaitForThreadFrames(2, std::chrono::minutes(1));
     loading.Stop();
-    ASSERT_GE(loading.GetThreadFrames(), 1u);
+    ASSERT_TRUE(drawn);
     const std::size_t frames = device.CountCalls("Present(");
     EXPECT_GE(frames, 1u);
     // Each frame: the veil's two triangles, then the text's eight, from the

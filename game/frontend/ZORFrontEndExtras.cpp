@@ -12,10 +12,14 @@
 #include "game/frontend/ZORFrontEndHelpers.h"
 #include "game/frontend/ZORFrontEndManager.h"
 #include "game/logic/ZORLogic.h"
+#include "gui/Control.h"
 #include "gui/Gui.h"
+#include "gui/GuiSortedPtrArray.h"
 #include "gui/GuiSoundCallback.h"
 #include "gui/GuiString.h"
 #include "gui/ParameterSlot.h"
+#include "gui/SignalBase.h"
+#include "gui/SlotBase.h"
 #include "platform/Platform.h"
 #include "xq/containers/CellArray.h"
 #include "xq/containers/XQString.h"
@@ -74,6 +78,7 @@ ZORFrontEndExtras::ZORFrontEndExtras(Gui::Gui* gui, ZORLogic* logic, ZORFrontEnd
     const WebPage page = kAllWebPages[i];
     m_slots.push_back(std::make_unique<Gui::ParameterSlot<Self, WebPage>>(
         events, kFrontEndExtrasOwner, WebPageSlot(page), this, &Self::OnOpenWebPage, page));
+    m_webPageSlots[i] = m_slots.back().get();
     const std::string show = std::string("Show") + WebPageSlot(page);
     m_showWebPages[i].reset(Gui::NewSignal<Gui::MessageBool>(gui, kFrontEndExtrasOwner, show.c_str()));
   }
@@ -116,8 +121,27 @@ void ZORFrontEndExtras::Init() {
 void ZORFrontEndExtras::ShowWebButtons() {
   for (std::size_t i = 0; i < kWebPages; ++i) {
     // A button without an address would do nothing: it is hidden.
-    Gui::MessageBool show(IsWebAddress(ReadWebAddress(kAllWebPages[i])));
+    const bool hasAddress = IsWebAddress(ReadWebAddress(kAllWebPages[i]));
+    Gui::MessageBool show(hasAddress);
     m_showWebPages[i]->Send(show);
+    if (!hasAddress) HideControlsOpening(*m_webPageSlots[i]);
+  }
+}
+
+void ZORFrontEndExtras::HideControlsOpening(const Gui::SlotBase& slot) const {
+  if (!m_pGui) return;
+  // A control's signals are registered under the control's name; signals
+  // of other owners (the front end's own, a layer's) name no control.
+  // Controls may share a name: the one holding the signal is hidden.
+  Gui::GuiSortedPtrArray<Gui::Control>& controls = m_pGui->GetControlRegistry();
+  const Gui::GuiArray<Gui::SignalBase*>& signals = slot.GetSignals();
+  for (std::uint32_t i = 0; i < signals.GetCount(); ++i) {
+    const Gui::GuiSortedPtrArray<Gui::Control>::Range named =
+        controls.FindRange(signals[i]->GetOwner().GetHash());
+    for (std::int32_t c = named.first; c >= 0 && c <= named.last; ++c) {
+      Gui::Control* control = controls[static_cast<std::uint32_t>(c)];
+      if (control->OwnsSignal(signals[i])) control->SetVisible(false);
+    }
   }
 }
 

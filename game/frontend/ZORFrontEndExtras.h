@@ -63,13 +63,16 @@ class ZORFrontEndExtras {
   ZORFrontEndExtras(const ZORFrontEndExtras&) = delete;
   ZORFrontEndExtras& operator=(const ZORFrontEndExtras&) = delete;
 
-  /// Start-up, once: the level list, the credits and the concept-art names;
-  /// the level select hidden; each web button shown only when it has an
-  /// address to open (`ShowWebButtons`).
+  /// Start-up, once, after the front end's links are connected: the level
+  /// list, the credits and the concept-art names; the level select hidden;
+  /// each web button shown only when it has an address to open
+  /// (`ShowWebButtons`).
   virtual void Init();
   /// Emits, for each web page, "Show" + its slot's name ("ShowOpenAMBX",
-  /// ...) with whether the settings hold a web address for it; a screen
-  /// connects it to the button's "EnableVisible".
+  /// ...) with whether the settings hold a web address for it, which a
+  /// screen may connect to the button's "EnableVisible". A page without an
+  /// address also hides, whatever the screen connects, each control whose
+  /// signal is connected to the page's slot (its button).
   void ShowWebButtons();
   /// Starts a chosen level once its delay has passed; `RESULT_LEVEL_STARTED`
   /// on that frame, else 0.
@@ -123,6 +126,8 @@ class ZORFrontEndExtras {
 
  private:
   void SendArt();
+  // Hides each control one of whose signals is connected to `slot`.
+  void HideControlsOpening(const Gui::SlotBase& slot) const;
 
   Gui::Gui* m_pGui;
   ZORLogic* m_pLogic;
@@ -140,5 +145,7 @@ class ZORFrontEndExtras {
   std::unique_ptr<Gui::Signal<Gui::MessageMovie>> m_pChangeArt;
   std::unique_ptr<Gui::Signal<Gui::MessageEmpty>> m_pGotoCredits;
   std::array<std::unique_ptr<Gui::Signal<Gui::MessageBool>>, kWebPages> m_showWebPages;
+  // The slot opening each web page (held in `m_slots`).
+  std::array<Gui::SlotBase*, kWebPages> m_webPageSlots{};
   std::vector<std::unique_ptr<Gui::SlotBase>> m_slots;
 };

@@ -288,4 +288,32 @@ TEST_F(ZORFrontEndExtrasTest, WebButtonsShowOnlyWithAnAddressAndTheUsersWin) {
             (std::vector<std::string>{"https://machine.example/ambx", "https://user.example/hints?a=1&b=2"}));
 }
 
+// A screen that connects the buttons' presses to the pages' slots and no
+// "ShowOpen..." signal to them: a button whose page has no address is hidden
+// all the same, one with an address stays as the screen made it, and a
+// control of the same name that opens nothing is left alone.
+TEST_F(ZORFrontEndExtrasTest, AButtonWhosePageHasNoAddressIsHiddenWithoutTheScreenConnectingIt) {
+  platform.scriptedSettings().SetText(platform::SettingsRoot::User,
+                                      SettingsTextWriter()
+                                          .Key(ZOR_SETTINGS_KEY)
+                                          .Text("WebHints", "https://example.org/hints")
+                                          .Text("WebMusic", "not an address")
+                                          .str());
+  const struct {
+    const char* button;
+    const char* slot;
+    bool shown;
+  } cases[] = {{"hints", "OpenHelp", true}, {"music", "OpenLyr", false}, {"maker", "OpenCvn", false}};
+  std::vector<Gui::Button*> buttons;
+  for (const auto& c : cases) {
+    buttons.push_back(world.Make<Gui::Button>(c.button, 0, 0, 100, 20));
+    ASSERT_TRUE(world.gui.GetEventManager().ConnectSignal(c.button, "left_released", "FE_Extras", c.slot));
+  }
+  Gui::Button* namesake = world.Make<Gui::Button>("music", 0, 40, 100, 20);
+  screen.Init();
+  for (std::size_t i = 0; i < buttons.size(); ++i)
+    EXPECT_EQ(buttons[i]->IsVisible(), cases[i].shown) << cases[i].button;
+  EXPECT_TRUE(namesake->IsVisible());
+}
+
 }  // namespace

@@ -31,8 +31,7 @@ namespace {
 constexpr const char* kFrontEndManagerOwner = "FE";
 constexpr const char* kRootLayer = "FEL_Root_Layer";
 constexpr const char* kStateVariable = "fe_state";
-// The front end's screen, as the GUI knows it, and the menus' text size.
-constexpr const char* kScreenName = "fe_main";
+// The menus' text size.
 constexpr std::int32_t kTextSize = 24;
 
 // The scripts of the screen files the manager runs.
@@ -134,7 +133,6 @@ ZORFrontEndManager::ZORFrontEndManager(Gui::Gui* gui, ZORLogic* logic, Parts* pa
   m_pGreyedColour->Set(Colour(188, 157, 70, 150));
   m_pTextSize = std::make_unique<Gui::ValueOut<std::int32_t>>(values, kFrontEndManagerOwner, "T_SZ");
   m_pTextSize->Set(kTextSize);
-  RegisterScreen(gui);
 
   m_pRootLayer = gui ? gui->FindLayer(kRootLayer) : nullptr;
   if (m_pRootLayer) m_pRootLayer->SetVisibleRecursive(false);
@@ -159,15 +157,15 @@ ZORFrontEndManager::ZORFrontEndManager(Gui::Gui* gui, ZORLogic* logic, Parts* pa
   m_scene.SetSoundCallback(&m_soundCallback);
 }
 
-// The loading screen writes with the font of this screen, at a quarter of
-// its size value: the screen file's default font at the menus' text size.
-void ZORFrontEndManager::RegisterScreen(Gui::Gui* gui) {
-  if (!gui) return;
-  std::unique_ptr<Gui::Layer> screen(gui->CreateLayer());
-  screen->SetName(kScreenName);
-  screen->SetFont(gui->GetDataManager().GetDefaultFont());
-  screen->SetFontSize(4.0f * static_cast<float>(kTextSize));
-  gui->AddScreen(std::move(screen));
+// The loading screen writes with the menus' font: the screen file's default
+// font, at four times the menus' text size as its size value (the word takes
+// a quarter). It is handed over as it is, not as a GUI screen or layer,
+// which the screen file's layers or a lookup by name could be mistaken for.
+void ZORFrontEndManager::GiveLoadingScreenItsFont(Gui::Gui* gui) {
+  ZORApplication* app = ZORApplication::Find();
+  ZORLoadingThread* loading = app ? app->FindLoadingScreen() : nullptr;
+  if (!gui || !loading) return;
+  loading->SetFrontEndFont(gui->GetDataManager().GetDefaultFont(), 4.0f * static_cast<float>(kTextSize));
 }
 
 ZORFrontEndManager::~ZORFrontEndManager() {
@@ -205,6 +203,7 @@ ZORFrontEndManager::~ZORFrontEndManager() {
 void ZORFrontEndManager::Start(bool skip, ZORInputControllerPC* controller) {
   m_pInputController = controller;
   if (m_pRootLayer && m_pGui) m_pGui->ConnectLinks(m_pRootLayer);
+  GiveLoadingScreenItsFont(m_pGui);
   if (skip) {
     m_mode = ZOR_FE_MODE_GAME;
     HideMenu();

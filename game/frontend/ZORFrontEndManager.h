@@ -83,7 +83,8 @@ class ZORFrontEndManager {
   ZORFrontEndManager(const ZORFrontEndManager&) = delete;
   ZORFrontEndManager& operator=(const ZORFrontEndManager&) = delete;
 
-  /// Once, at the application's start (`skip`: straight into a game).
+  /// Once, at the application's start (`skip`: straight into a game); the
+  /// application's loading screen gets the menus' font.
   virtual void Start(bool skip, ZORInputControllerPC* controller);
   /// One front-end frame of `seconds`; a `ZORFrontEndResult`.
   virtual std::int32_t Update(float seconds);
@@ -152,8 +153,8 @@ class ZORFrontEndManager {
   void SetRootVisible(bool visible);
   static void SetGameUIHidden(bool hidden);
   static void SetMouse(ZORInputControllerPC* controller, bool on);
-  // Registers the front end's screen "fe_main" with the GUI.
-  static void RegisterScreen(Gui::Gui* gui);
+  // Hands the menus' font to the application's loading screen.
+  static void GiveLoadingScreenItsFont(Gui::Gui* gui);
 
   using CommandSlot = Gui::MessageSlot<ZORFrontEndManager, Gui::MessageEmpty>;
   std::unique_ptr<CommandSlot> m_pGotoNewGame;

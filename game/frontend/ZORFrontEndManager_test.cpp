@@ -110,7 +110,9 @@ class ZORFrontEndManagerTest : public ::testing::Test {
   }
 
   GameLogicWorld world{"", {}};
-  InterfaceGui gui{{"FEL_Root_Layer"}};
+  // The screen file names a layer as the loading screen's font once came
+  // from: "fe_main".
+  InterfaceGui gui{{"FEL_Root_Layer", "fe_main"}};
   RecordingFrontEndScreens screens;
   QyInputManager input;
   QyAudioManager audio;
@@ -137,6 +139,19 @@ TEST_F(ZORFrontEndManagerTest, StartLetsTheScreensReadTheirSettingsInOrder) {
   manager->Start(true, &controller);
   EXPECT_EQ(manager->GetMode(), ZOR_FE_MODE_GAME);
   EXPECT_EQ(screens.log.front(), "dialog.OnMenuChange");
+}
+
+// The manager adds no layer of its own to the GUI: a GUI script that fades
+// or shows the screen file's layer "fe_main" by its name reaches that layer.
+TEST_F(ZORFrontEndManagerTest, TheScreenFilesLayerNamedFeMainIsTheOneTheScriptsFind) {
+  Gui::Layer* fromTheFile = gui.Layer("fe_main");
+  ASSERT_NE(fromTheFile, nullptr);
+  Make();
+  Gui::Layer* found = gui.Root().GetScriptManager().FindLayer("fe_main");
+  EXPECT_EQ(found, fromTheFile);
+  ASSERT_NE(found, nullptr);
+  found->SetVisible(true);
+  EXPECT_TRUE(fromTheFile->IsVisible());
 }
 
 TEST_F(ZORFrontEndManagerTest, TheMenuKeysRunTheScriptOfTheModeAndPage) {

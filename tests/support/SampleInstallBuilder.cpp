@@ -797,6 +797,7 @@ void SampleInstallBuilder::AddFrontEndLayers(ScreenFileWriter& screen) const {
   // The extras page's level select: a list of the level file's levels.
   screen.OpenLayer(kExtrasLayer).Leaf("LayerVisible", "0");
   screen.OpenControl(kExtrasLevelList, "ListBox", 100, 100, 400, 300).Values("Fonts", {kGuiFont}).Close();
+  AddExtrasWebButtons(screen);
   screen.Close();
   AddFrontEndTitleAndOptions(screen);
   screen.Close();

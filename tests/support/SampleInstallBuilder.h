@@ -253,6 +253,11 @@ class SampleInstallBuilder {
   static constexpr const char* kExtrasLevelKey = "S_LEVEL_SAMPLE";
   static constexpr const char16_t* kExtrasLevelName = u"The sample street";
   static std::string ExtrasLevelFile();
+  /// Two web buttons of the extras page, whose presses reach the slots that
+  /// open the hints page ("FE_Extras"."OpenHelp") and the maker's page
+  /// ("OpenCvn"); the screen connects no "ShowOpen..." signal to them.
+  static constexpr const char* kExtrasWebHints = "FE_Extras_WebHints";
+  static constexpr const char* kExtrasWebMaker = "FE_Extras_WebMaker";
   /// The menus' title: an image of the root layer that shows the current
   /// language's title picture ("FE_Text"."SendTitleImage" reaches its
   /// "ChangeImage"); the pictures of the five languages, each of its own
@@ -696,6 +701,7 @@ class SampleInstallBuilder {
   // "Extras" button and its link.
   static void AddOptionsSliders(ScreenFileWriter& screen);
   static void AddPauseExtrasButton(ScreenFileWriter& screen);
+  static void AddExtrasWebButtons(ScreenFileWriter& screen);
   static void AddOptionsSliderEvents(ScreenFileWriter& screen);
   // The PDA's layers in the screen file and its lists' event links.
   static void AddPdaLayers(ScreenFileWriter& screen);

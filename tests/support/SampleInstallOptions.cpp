@@ -1,6 +1,7 @@
 // The sample front end's controls a player needs to reach the rest of the
 // options and the extras: a slider for the display mode and one for the
-// language on the options page, and the pause menu's "Extras" button.
+// language on the options page, the pause menu's "Extras" button and the
+// extras page's web buttons.
 
 #include <string>
 #include <tuple>
@@ -27,6 +28,15 @@ void SampleInstallBuilder::AddPauseExtrasButton(ScreenFileWriter& screen) {
       .Link("SSelOverride", std::string("\"SC(") + kPauseExtrasPressSound + ")\"")
       .Close()
       .Close();
+}
+
+void SampleInstallBuilder::AddExtrasWebButtons(ScreenFileWriter& screen) {
+  // Below the level select, each pressed straight to its page's slot.
+  for (const auto& [button, slot, y] : {std::tuple{kExtrasWebHints, "FE_Extras.OpenHelp", 420},
+                                        std::tuple{kExtrasWebMaker, "FE_Extras.OpenCvn", 460}}) {
+    screen.OpenControl(button, "Button", 100, y, 200, 24).Values("Fonts", {kGuiFont});
+    screen.Open("Slots").Link("left_released", slot).Close().Close();
+  }
 }
 
 void SampleInstallBuilder::AddOptionsSliderEvents(ScreenFileWriter& screen) {
