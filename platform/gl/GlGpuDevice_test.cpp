@@ -6,8 +6,10 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -1355,6 +1357,8 @@ TEST_F(GlGpuDeviceTest, TheContextFollowsTheLockWhileAnotherThreadDraws) {
   std::atomic<bool> stop{false};
   std::atomic<int> frames{0};
   std::atomic<int> failed{0};
+  std::mutex frameMutex;
+  std::condition_variable frameDrawn;
   std::thread other([&] {
 #if defined(__SANITIZE_ADDRESS__)
     // SDL and the driver keep state of their own for each thread that makes
@@ -1368,7 +1372,11 @@ TEST_F(GlGpuDeviceTest, TheContextFollowsTheLockWhileAnotherThreadDraws) {
             device_->Clear(GPU_CLEAR_TARGET, 0xFF0000FFu, 1.0f, 0) == GpuResult::Ok &&
             DrawPretransformedQuad(*device_, 0.0f, 0.0f, 8.0f, 8.0f, 0xFFFF0000u) == GpuResult::Ok;
         if (ok) {
-          ++frames;
+          {
+            const std::lock_guard<std::mutex> hold(frameMutex);
+            ++frames;
+          }
+          frameDrawn.notify_all();
         } else if (frames > 0) {
           ++failed;
         }
@@ -1377,19 +1385,19 @@ TEST_F(GlGpuDeviceTest, TheContextFollowsTheLockWhileAnotherThreadDraws) {
     }
   });
   // However slow the other thread comes to its frames on a loaded machine,
-  // it has a minute; past 5000 textures this one only waits for them.
+  // it has a minute; past 5000 textures this one only waits for them,
+  // blocked, leaving the core to the thread it waits for.
   std::vector<GpuHandle> textures;
   const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while ((textures.size() < 300 || frames < 3) && std::chrono::steady_clock::now() < limit) {
-    if (textures.size() >= 5000) {
-      std::this_thread::yield();
-      continue;
-    }
+  bool made = true;
+  while ((textures.size() < 300 || frames < 3) && textures.size() < 5000 &&
+         std::chrono::steady_clock::now() < limit) {
     const GpuHandle texture =
         device_->CreateTexture({GpuTextureKind::Managed, 4, 4, 1, 0, GpuFormat::A8R8G8B8});
     GpuLockedRect locked;
     if (texture == 0 || device_->LockTexture(texture, 0, 0, 0, locked) != GpuResult::Ok) {
       ADD_FAILURE() << "texture " << textures.size() << " could not be made";
+      made = false;
       break;
     }
     const std::uint32_t texel = 0xFF000000u | static_cast<std::uint32_t>(textures.size() & 0xFFu);
@@ -1397,6 +1405,13 @@ TEST_F(GlGpuDeviceTest, TheContextFollowsTheLockWhileAnotherThreadDraws) {
       std::memcpy(static_cast<std::uint8_t*>(locked.bits) + i * 4, &texel, 4);
     device_->UnlockTexture(texture, 0, 0);
     textures.push_back(texture);
+  }
+  if (made) {
+    // The last texture's call may have kept the context here: the lock let
+    // go once hands it over, as starting the loading screen's thread does.
+    { const GpuDeviceGuard lock = device_->Guard(); }
+    std::unique_lock<std::mutex> hold(frameMutex);
+    frameDrawn.wait_until(hold, limit, [&] { return frames >= 3; });
   }
   stop = true;
   other.join();

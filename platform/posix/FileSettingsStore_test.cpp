@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -46,6 +47,18 @@ TEST(FileSettingsStoreTest, LocatesTheFilesByTheXdgRules) {
   }
 }
 
+// Whether this is the process's only thread: the environment may change
+// only then, as another thread could read it meanwhile (getenv is not safe
+// against setenv).
+bool IsTheOnlyThread() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("Threads:", 0) == 0) return std::stoi(line.substr(8)) == 1;
+  }
+  return false;
+}
+
 // Sets an environment variable for a scope, then restores it.
 class ScopedVariable {
  public:
@@ -65,6 +78,7 @@ class ScopedVariable {
 // The machine's settings come from the first folder of $XDG_CONFIG_DIRS that
 // holds them, as the XDG search order goes; the user's stay apart.
 TEST(FileSettingsStoreTest, TheMachineFileIsTheFirstOfTheXdgFoldersThatHoldsIt) {
+  if (!IsTheOnlyThread()) GTEST_SKIP() << "other threads could read the environment while it changes";
   TempDirectory dir;
   for (const char* folder : {"home", "vendor", "distro", "distro/calvorn", "site", "site/calvorn"})
     ASSERT_EQ(::mkdir(dir.File(folder).c_str(), 0700), 0);
