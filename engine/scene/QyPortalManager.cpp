@@ -72,6 +72,12 @@ QySceneDebugView* DebugView() {
   return areas ? areas->GetDebugView() : nullptr;
 }
 
+// A switched-off area is left out of the update walk with its subtree: a
+// camera hung under it would keep its old world placement and view.
+bool IsSwitchedOn(const QySgAreaNode* area) {
+  return (area->GetBaseFlags() & QY_BASEFLAG_ENABLED) != 0;
+}
+
 }  // namespace
 
 QyPortalManager::QyPortalManager() {
@@ -158,7 +164,7 @@ void QyPortalManager::UpdateCameraArea(QySgCameraNode* camera, const std::vector
       const QyPortal& portal = *definition->GetPortal(i);
       // Only a portal with an area behind it leads anywhere.
       QySgAreaNode* target = portal.GetTarget();
-      if (!portal.GetLinked() || !target) continue;
+      if (!portal.GetLinked() || !target || !IsSwitchedOn(target)) continue;
       const QyPlane& plane = portal.GetPlane();
       const QyVector3 normal(plane.x, plane.y, plane.z);
       const float before = Distance(plane, previous);
@@ -177,11 +183,14 @@ void QyPortalManager::UpdateCameraArea(QySgCameraNode* camera, const std::vector
     }
   }
 
-  // 2. A camera that left its area (checked after a long move) drops it.
+  // 2. A camera that left its area (checked after a long move), or whose
+  // area was switched off, drops it.
   area = dynamic_cast<QySgAreaNode*>(camera->GetArea());
-  if (area && (moved > 1.0f || debugCamera)) {
+  if (area) {
     definition = area->GetAreaDefinition();
-    if (!definition || !definition->GetBounds().Contains(current)) {
+    const bool left =
+        (moved > 1.0f || debugCamera) && (!definition || !definition->GetBounds().Contains(current));
+    if (left || !IsSwitchedOn(area)) {
       if (camera->GetParent()) camera->Destroy(0);
       camera->SetArea(nullptr);
     }
@@ -198,7 +207,7 @@ void QyPortalManager::UpdateCameraArea(QySgCameraNode* camera, const std::vector
       candidate->SetBaseFlags(candidate->GetBaseFlags() | kMarked);
       continue;
     }
-    if (!containing && (candidate->GetBaseFlags() & QY_AREA_EXCLUDED) == 0) {
+    if (!containing && (candidate->GetBaseFlags() & QY_AREA_EXCLUDED) == 0 && IsSwitchedOn(candidate)) {
       const QyBounds& bounds = candidateDefinition->GetBounds();
       if (bounds.Contains(current)) {
         chosen = candidate;
@@ -232,7 +241,8 @@ void QyPortalManager::MarkAllAreasVisible(QySgCameraNode* camera, const std::vec
     const QyDefAreaNode* definition = area->GetAreaDefinition();
     if (!definition) continue;
     for (std::uint32_t i = 0; i < definition->GetPortalCount(); ++i) definition->GetPortal(i)->SetPassed(1);
-    if (definition->GetBounds().Contains(position) && (area->GetBaseFlags() & QY_AREA_EXCLUDED) == 0)
+    if (definition->GetBounds().Contains(position) && (area->GetBaseFlags() & QY_AREA_EXCLUDED) == 0 &&
+        IsSwitchedOn(area))
       holding = area;
   }
   if (holding) MoveCameraUnder(camera, holding);

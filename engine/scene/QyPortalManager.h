@@ -74,7 +74,9 @@ class QyPortalManager : public QyManagerBase {
   /// portal of its area it crossed since the last frame, drops an area it
   /// has left, and without an area takes the area holding it (else the
   /// nearest by box centre) among `areas`, the scene's areas in child order.
-  /// A camera that finds no area keeps none and stays where it is.
+  /// Only a switched-on area (Enabled) takes the camera, and a camera whose
+  /// area is switched off drops it: the update walk skips that area's
+  /// subtree. A camera that finds no area keeps none and stays where it is.
   void UpdateCameraArea(QySgCameraNode* camera, const std::vector<QySgAreaNode*>& areas);
   /// Builds in `result` the volume seen through `portal` from `volume`: 1
   /// when clipped; 0 when `result` is a copy of `volume` (eye at the

@@ -143,6 +143,34 @@ TEST_F(QyPortalManagerTest, ACameraOutsideEveryAreaTakesTheNearest) {
   EXPECT_EQ(world.Camera()->GetArea(), c);
 }
 
+// A switched-off area is out of the update walk with all it holds: it
+// neither keeps the camera nor takes it, by the search or through a portal.
+TEST_F(QyPortalManagerTest, ASwitchedOffAreaNeitherKeepsNorTakesTheCamera) {
+  const auto switchOff = [](QySgAreaNode* area) {
+    area->SetBaseFlags(area->GetBaseFlags() & ~static_cast<std::uint32_t>(QY_BASEFLAG_ENABLED));
+  };
+  for (QySgAreaNode* area : {a, b, c, d}) area->SetBaseFlags(area->GetBaseFlags() | QY_BASEFLAG_ENABLED);
+  world.PlaceCamera(QyVector3(5, 2.5f, 0));
+  world.Process();
+  ASSERT_EQ(world.Camera()->GetArea(), a);
+  ASSERT_EQ(world.Camera()->GetParent(), a);
+
+  // Its area switched off under it, the camera standing still moves on to
+  // the nearest area that is on.
+  switchOff(a);
+  world.Process();
+  EXPECT_EQ(world.Camera()->GetArea(), b);
+  EXPECT_EQ(world.Camera()->GetParent(), b);
+
+  // Across the opening into C, switched off: C does not take it.
+  switchOff(c);
+  world.PlaceCamera(QyVector3(19.8f, 2.5f, 0));
+  world.MoveCamera(QyVector3(20.3f, 2.5f, 0));
+  world.Process();
+  EXPECT_EQ(world.Camera()->GetArea(), b);
+  EXPECT_EQ(world.Camera()->GetParent(), b);
+}
+
 TEST_F(QyPortalManagerTest, WithEveryAreaExcludedTheCameraStaysWhereItIs) {
   for (QySgAreaNode* area : {a, b, c, d}) area->SetBaseFlags(area->GetBaseFlags() | QY_AREA_EXCLUDED);
   QyNodePtr holder(new QySgNode);

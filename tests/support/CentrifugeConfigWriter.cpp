@@ -1,6 +1,8 @@
 #include "tests/support/CentrifugeConfigWriter.h"
 
+#include <cmath>
 #include <cstdio>
+#include <numbers>
 
 std::string CentrifugeConfigWriter::PresetValue(const QyJovCentrifugePreset& preset) {
   std::string value;
@@ -49,6 +51,31 @@ QyJovCentrifugeConfig CentrifugeConfigWriter::Example() {
     preset.m_mPlacement.m[3][1] = 2.0f;
     preset.m_mPlacement.m[3][2] = -5.0f - static_cast<float>(n) / 4.0f;
     preset.m_fHorizFov = preset.m_fVertFov = 40.0f + static_cast<float>(n);
+  }
+  return config;
+}
+
+QyJovCentrifugeConfig CentrifugeConfigWriter::Facing(const QyVector3& focus) {
+  QyJovCentrifugeConfig config = Example();
+  for (std::uint32_t n = 0; n < QyJovCentrifugeConfig::PRESETS; ++n) {
+    const float turn = 2.0f * std::numbers::pi_v<float> * static_cast<float>(n) / 25.0f;
+    const QyVector3 eye =
+        focus + QyVector3(6.0f * std::sin(turn), 3.0f + static_cast<float>(n % 3), -6.0f * std::cos(turn));
+    QyVector3 forward = focus - eye;
+    forward.Normalise();
+    // Rows: right, up, forward (left-handed), then the place.
+    QyVector3 right = QyVector3::Cross(QyVector3(0.0f, 1.0f, 0.0f), forward);
+    right.Normalise();
+    const QyVector3 up = QyVector3::Cross(forward, right);
+    QyJovCentrifugePreset& preset = config.m_aPresets[n];
+    const QyVector3 rows[4] = {right, up, forward, eye};
+    for (int r = 0; r < 4; ++r) {
+      preset.m_mPlacement.m[r][0] = rows[r].x;
+      preset.m_mPlacement.m[r][1] = rows[r].y;
+      preset.m_mPlacement.m[r][2] = rows[r].z;
+      preset.m_mPlacement.m[r][3] = r == 3 ? 1.0f : 0.0f;
+    }
+    preset.m_fHorizFov = preset.m_fVertFov = 50.0f + static_cast<float>(n);
   }
   return config;
 }

@@ -470,12 +470,18 @@ class SampleInstallBuilder {
   /// effect `kCentrifugeInstance` and the scene it runs, each node under the
   /// name the effect finds it by: the figure `kCentrifugeFigure` (an
   /// entity of the sector's package), three areas of a scene of their own
-  /// far above the floor (`kCentrifugeAreas`), the five centrifuge particle
+  /// above the floor, where the views stand (`kCentrifugeAreas`), the five centrifuge particle
   /// systems with their emitters, the two floor systems, the refraction
   /// floor, the vortex force and three idle lightning bolts. The file
   /// beside the set's data file ("newyork_set2_centrifuge.txt") names the
   /// figure and the areas and gives the views of
-  /// `CentrifugeConfigWriter::Example`.
+  /// `CentrifugeConfigWriter::Facing` round `kCentrifugeFocus`, between the
+  /// second set's door and the floor a few metres in, so that each view
+  /// shows both. The scene drives the camera: the chapter's event manager
+  /// takes it over from the set's camera as the player comes into the
+  /// second set ("a_set_camera_override") and gives it back as he leaves by
+  /// its door ("a_clear_camera_overrides").
+  static constexpr float kCentrifugeFocus[3] = {5.0f, 0.5f, 4.5f};
   static constexpr const char* kCentrifugeInstance = "SampleCentrifuge:0";
   static constexpr const char* kCentrifugeFigure = "SampleCentrifugeFigure";
   static constexpr const char* kCentrifugeAreas[3] = {"Centrifuge|Hall:0", "Centrifuge|Pit:0",
@@ -734,6 +740,9 @@ class SampleInstallBuilder {
   static DataPackageBuilder::Chunk HeroFeetChunk(std::int32_t entity);
   // The second set of `AddDoor`: its image and its sector.
   void AddSecondSet();
+  // The chapter's event manager of `AddDoor`, with the centrifuge's camera
+  // override when `AddCentrifuge` came first (SampleInstallDoor.cpp).
+  void WriteDoorScript();
   // The area over the floor of `set`, appended to the set's sector package
   // under the scene chunk at `sceneIndex`, or under a scene of its own when
   // that is negative (SampleInstallFloorArea.cpp).

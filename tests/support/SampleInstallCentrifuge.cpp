@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/common/QyVector3.h"
 #include "tests/support/CentrifugeConfigWriter.h"
 #include "tests/support/DataPackageBuilder.h"
 #include "tests/support/EntityResourceBuilder.h"
@@ -14,10 +15,12 @@ namespace {
 
 // The definition of the figure in the sector's package.
 constexpr const char* kFigureDefinition = "QyEntity_Uid_SampleCentrifugeFigure";
-// The areas' definitions and their corners, far above the floor.
+// The areas' definitions and their corners: the room above the floor, which
+// holds the views the camera cuts between (and nothing else placed), so that
+// the camera stands in an area the sequence switches off.
 constexpr const char* kCentrifugeAreaDefinitions[3] = {"Centrifuge|Hall", "Centrifuge|Pit", "Centrifuge|Rim"};
-constexpr float kCentrifugeAreaMin[3] = {0.0f, 50.0f, 0.0f};
-constexpr float kCentrifugeAreaMax[3] = {1.0f, 51.0f, 1.0f};
+constexpr float kCentrifugeAreaMin[3] = {-3.0f, 3.2f, -3.0f};
+constexpr float kCentrifugeAreaMax[3] = {13.0f, 6.0f, 13.0f};
 
 std::string CentrifugeShown() {
   return ProjectElement("QyNodeBase", TextElement("m_uiBaseFlags", "00000181"));
@@ -64,6 +67,7 @@ SampleInstallBuilder& SampleInstallBuilder::AddCentrifuge() {
     m_centrifugeChunks.push_back(AreaChunk(area, 1, kCentrifugeAreaMin, kCentrifugeAreaMax));
   if (m_door) {
     AddSecondSet();
+    WriteDoorScript();
   } else {
     AddDoor();
   }
@@ -107,7 +111,8 @@ SampleInstallBuilder& SampleInstallBuilder::AddCentrifuge() {
                                         TextElement("Definition", "QySgJovCentrifuge") + CentrifugeShown());
   AddDataFile(folder + "sector0.qvp", ProjectDocument(elements));
 
-  QyJovCentrifugeConfig config = CentrifugeConfigWriter::Example();
+  QyJovCentrifugeConfig config = CentrifugeConfigWriter::Facing(
+      QyVector3(kCentrifugeFocus[0], kCentrifugeFocus[1], kCentrifugeFocus[2]));
   config.m_strEntity = kCentrifugeFigure;
   for (int i = 0; i < 3; ++i) config.m_astrAreas[i] = kCentrifugeAreas[i];
   AddDataFile("./" + folder + kSecondSet + "_centrifuge.txt",

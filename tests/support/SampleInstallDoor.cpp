@@ -45,12 +45,15 @@ ScriptAssembler& NearTheDoor(ScriptAssembler& code, const char* set, float dista
 // The player just come into `set` through the door (the variable `coming`
 // set): he is put at its door until his head is seen in the doorway (his
 // head's place follows his body's in the next frame); then the door waits
-// for him to step away.
-void Arrive(ScriptAssembler& code, const char* coming, const char* set, const std::string& next) {
+// for him to step away. A set whose scene drives the camera itself takes
+// it over from the set's camera as he comes in ("a_set_camera_override").
+void Arrive(ScriptAssembler& code, const char* coming, const char* set, const std::string& next,
+            bool takesTheCamera = false) {
   const std::string here = next + "_here";
   code.Op(103).VarRef("global", coming).Branch(137, next);
   // Far enough to hold anywhere on the floor: a test of the current set.
   NearTheDoor(code, set, 1000.0f).Branch(137, next);
+  if (takesTheCamera) code.Call(0x3026, 0);
   NearTheDoor(code, set, 1.0f).Branch(136, here);
   code.Op(106).String("player").Op(106).String(SampleInstallBuilder::kDoorTag).Call(0x3005, 2).Op(142);
   code.Label(here);
@@ -60,12 +63,14 @@ void Arrive(ScriptAssembler& code, const char* coming, const char* set, const st
 }
 
 // The player at the door of `from`: off to `to` ("a_go_to_section_chapter_
-// set_1"), noting where he goes in `going`.
-void Pass(ScriptAssembler& code, const char* from, const char* to, const char* going,
-          const std::string& next) {
+// set_1"), noting where he goes in `going`. A set that took the camera over
+// gives it back to the sets' cameras as he leaves ("a_clear_camera_overrides").
+void Pass(ScriptAssembler& code, const char* from, const char* to, const char* going, const std::string& next,
+          bool tookTheCamera = false) {
   NearTheDoor(code, from, 0.5f).Branch(137, next);
   SetGlobal(code, kArmed, 0.0f);
   SetGlobal(code, going, 1.0f);
+  if (tookTheCamera) code.Call(0x3002, 0);
   code.Op(106)
       .String(SampleInstallBuilder::kSection)
       .Op(106)
@@ -100,10 +105,16 @@ SampleInstallBuilder& SampleInstallBuilder::AddDoor() {
   AddSectionLogic();
   AddSet();
   AddSecondSet();
+  WriteDoorScript();
+  return *this;
+}
 
+void SampleInstallBuilder::WriteDoorScript() {
+  // With the centrifuge, its scene drives the second set's camera.
+  const bool centrifuge = !m_centrifugeChunks.empty();
   // Each turn of the chapter's event manager ends in a restart.
   ScriptAssembler code;
-  Arrive(code, kToSecond, kSecondSet, "not_in_second");
+  Arrive(code, kToSecond, kSecondSet, "not_in_second", centrifuge);
   Arrive(code, kToFirst, kSet, "not_in_first");
   // A metre or more from the door of the current set: it opens to him.
   NearTheDoor(code, kSet, 1.0f).Branch(136, "near");
@@ -112,10 +123,9 @@ SampleInstallBuilder& SampleInstallBuilder::AddDoor() {
   code.Op(142).Label("near");
   code.Op(103).VarRef("global", kArmed).Branch(137, "end");
   Pass(code, kSet, kSecondSet, kToSecond, "not_at_first");
-  Pass(code, kSecondSet, kSet, kToFirst, "not_at_second");
+  Pass(code, kSecondSet, kSet, kToFirst, "not_at_second", centrifuge);
   code.Label("end").Op(142);
   SetChapterScript(code.Finish());
-  return *this;
 }
 
 void SampleInstallBuilder::AddSecondSet() {
