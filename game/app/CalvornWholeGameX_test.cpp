@@ -33,6 +33,10 @@
 #include "tests/support/WholeGameFixture.h"
 #include "tests/support/XvfbSession.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -72,6 +76,17 @@ constexpr Area kSaveLoadList = {100, 100, 600, 500};
 constexpr int kFirstRowMiddle = 50;
 constexpr Area kFirstRow = {100, 100, 600, 100};
 constexpr Area kTitle = {404, 24, 56, 40};
+// The conversation's strip of choices and its subtitles' line; the strip's
+// part below that line, where only the choices show, and the line's part
+// left of the choices, where only the subtitles show.
+constexpr Area kSpeechStrip = {
+    SampleInstallBuilder::kSpeechMenuRect[0], SampleInstallBuilder::kSpeechMenuRect[1],
+    SampleInstallBuilder::kSpeechMenuRect[2], SampleInstallBuilder::kSpeechMenuRect[3]};
+constexpr Area kSubtitle = {48, 680, 600, 24};
+constexpr Area kSubtitleBesideTheChoices = {kSubtitle.x, kSubtitle.y, 370, kSubtitle.height};
+constexpr Area kChoicesBelowTheSubtitle = {
+    kSpeechStrip.x, kSubtitle.y + kSubtitle.height + 2, kSpeechStrip.width,
+    kSpeechStrip.y + kSpeechStrip.height - (kSubtitle.y + kSubtitle.height + 2)};
 
 // The colours the sample's set shows: its cards', its floor's and the
 // black around them.
@@ -94,6 +109,8 @@ struct Offset {
   int y;
 };
 constexpr Offset kTalkIcon = {40, -23};
+// A subtitle's pixels: a short line of the screen font's glyphs.
+constexpr int kSubtitleShown = 20;
 
 // A picture of the window's client area.
 struct Window {
@@ -164,9 +181,11 @@ struct Window {
     return Count(Whole(), SampleInstallBuilder::kFloorColour) > 0;
   }
   bool SameAs(const Window& other) const {
-    if (other.width != width || other.height != height) return false;
-    for (int y = 0; y < height; ++y)
-      for (int x = 0; x < width; ++x)
+    return other.width == width && other.height == height && SameIn(other, Whole());
+  }
+  bool SameIn(const Window& other, const Area& area) const {
+    for (int y = std::max(area.y, 0); y < std::min(area.y + area.height, height); ++y)
+      for (int x = std::max(area.x, 0); x < std::min(area.x + area.width, width); ++x)
         if (At(x, y) != other.At(x, y)) return false;
     return true;
   }
@@ -225,6 +244,24 @@ int CountColours(const Window& now, const Area& area, const std::unordered_set<s
   return count;
 }
 
+// A floor pixel on the way from (fromX, fromY) towards (toX, toY), well
+// away from the start: looked for from halfway on, back towards the start,
+// a little lower (the cards' middles stand above the floor). False when
+// none shows.
+bool FloorToward(const Window& w, float fromX, float fromY, float toX, float toY, int& floorX, int& floorY) {
+  for (float along = 0.5f; along > 0.1f; along -= 0.05f) {
+    const int atX = static_cast<int>(fromX + (toX - fromX) * along);
+    const int atY = static_cast<int>(fromY + (toY - fromY) * along) + 40;
+    if (w.At(atX, atY) == SampleInstallBuilder::kFloorColour &&
+        std::hypot(static_cast<float>(atX) - fromX, static_cast<float>(atY) - fromY) > 60.0f) {
+      floorX = atX;
+      floorY = atY;
+      return true;
+    }
+  }
+  return false;
+}
+
 double SecondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
@@ -247,8 +284,10 @@ std::vector<std::string> ProgramEnvironment(const TempDirectory& folder, const X
 // program's frames, and the screen waited on step by step.
 class XPlayer {
  public:
-  XPlayer(XvfbSession& x, ChildProgram& game, const TempDirectory& folder, std::string name)
-      : m_x(x), m_game(game), m_folder(folder), m_name(std::move(name)) {}
+  // `limit` bounds each wait for frames and for a card to stand still.
+  XPlayer(XvfbSession& x, ChildProgram& game, const TempDirectory& folder, std::string name,
+          Clock::duration limit = kStepLimit)
+      : m_x(x), m_game(game), m_folder(folder), m_name(std::move(name)), m_limit(limit) {}
 
   // What the program wrote (its terminal and log) and when.
   std::string Story() const {
@@ -296,7 +335,7 @@ class XPlayer {
   // The program presents `count` frames, each after the one before was
   // seen (a mark painted into the window's corner and painted over).
   ::testing::AssertionResult Frames(int count) {
-    const Clock::time_point until = Clock::now() + kStepLimit;
+    const Clock::time_point until = Clock::now() + m_limit;
     for (int frame = 0; frame < count; ++frame) {
       if (!m_x.Mark(window)) {
         // The window was made afresh: the new one is marked.
@@ -371,10 +410,11 @@ class XPlayer {
         return WaitFor(step, shows, std::max(Clock::duration::zero(), until - Clock::now()));
     }
   }
-  // Pictures until `shows` holds and the screen no longer changes over a
-  // few frames (a page's fade-in is over).
+  // Pictures until `shows` holds and the screen (or its area `within`) no
+  // longer changes over a few frames (a page's fade-in is over).
   ::testing::AssertionResult WaitForSettled(const std::string& step,
-                                            const std::function<bool(const Window&)>& shows) {
+                                            const std::function<bool(const Window&)>& shows,
+                                            const Area* within = nullptr) {
     const Clock::time_point until = Clock::now() + kStepLimit;
     for (;;) {
       const Clock::duration left = std::max(Clock::duration::zero(), until - Clock::now());
@@ -382,24 +422,38 @@ class XPlayer {
       const Window before = screen;
       if (::testing::AssertionResult drawn = Frames(kFramesPerInput); !drawn) return drawn;
       screen.picture = m_x.Picture();
-      if (shows(screen) && screen.SameAs(before)) return ::testing::AssertionSuccess();
+      if (shows(screen) && (within ? screen.SameIn(before, *within) : screen.SameAs(before)))
+        return ::testing::AssertionSuccess();
     }
   }
   // Pictures until the card of colour `rgb` stands still: at the same place
-  // on two pictures ten frames apart.
+  // on two pictures ten frames apart. A program that presents no frames
+  // shows no card standing still.
   ::testing::AssertionResult WaitForStill(const std::string& step, std::uint32_t rgb) {
+    const Clock::time_point until = Clock::now() + m_limit;
     float lastX = -1000.0f;
     float lastY = -1000.0f;
-    return WaitFor(step, [&](const Window& w) {
+    for (;;) {
       float atX = 0.0f;
       float atY = 0.0f;
-      if (!w.CardAt(rgb, atX, atY)) return false;
-      const bool still = std::hypot(atX - lastX, atY - lastY) < 0.5f;
+      const Clock::duration left = std::max(Clock::duration::zero(), until - Clock::now());
+      if (::testing::AssertionResult shown = WaitFor(
+              step, [&](const Window& w) { return w.CardAt(rgb, atX, atY); }, left);
+          !shown)
+        return shown;
+      if (std::hypot(atX - lastX, atY - lastY) < 0.5f) return ::testing::AssertionSuccess();
+      if (Clock::now() >= until)
+        return ::testing::AssertionFailure() << "step " << step << ": the card never stood still\n"
+                                             << Story();
       lastX = atX;
       lastY = atY;
-      if (!still) Frames(10);
-      return still;
-    });
+      if (::testing::AssertionResult drawn = Frames(10); !drawn) return drawn;
+    }
+  }
+
+  // Until `when`, asleep between the screen's changes.
+  void WaitUntil(Clock::time_point when) {
+    while (Clock::now() < when) m_x.WaitForChange(when);
   }
 
   // The keyboard's focus to the program's window, or elsewhere; the
@@ -432,6 +486,9 @@ class XPlayer {
     }
   }
 
+  // The X errors the test's requests met.
+  int ServerErrors() const { return m_x.ErrorCount(); }
+
   Window screen;
   unsigned long window = 0;
 
@@ -440,6 +497,7 @@ class XPlayer {
   ChildProgram& m_game;
   const TempDirectory& m_folder;
   std::string m_name;
+  Clock::duration m_limit;
   Clock::time_point m_start = Clock::now();
 };
 
@@ -461,12 +519,13 @@ bool SetShown(const Window& w) {
 
 // The logos: the legal notice fills the window and a key skips it (it takes
 // the key only after its first second, so the key is pressed again until
-// the notice starts to fade out); then the main menu. The key, not the
-// notice's own ten seconds, ended it: the fade began with the first press
-// made a second after the notice was first seen, if not before, however
-// slowly the program draws (a notice that took no key would stay until its
-// ten seconds are over). Without `checkTheSkip` a notice gone before the
-// first press passes (the first-run case checks the window, not the notice).
+// the notice starts to fade out); then the main menu. With `checkTheSkip`
+// the key, not the notice's own ten seconds, ended it: the first press
+// comes a second after the notice was first seen, and the fade began with
+// it, however slowly the program draws (a notice that took no key would
+// stay until its ten seconds are over, one gone on its own before then
+// leaves no press to skip it). Without it a notice gone before the first
+// press passes (the first-run case checks the window, not the notice).
 void SkipTheLogosIntoTheMainMenu(XPlayer& player, bool checkTheSkip = true) {
   ASSERT_TRUE(player.WaitFor("1_logos", NoticeShown, kStartLimit));
   const Clock::time_point notice = Clock::now();
@@ -476,7 +535,8 @@ void SkipTheLogosIntoTheMainMenu(XPlayer& player, bool checkTheSkip = true) {
   // window manager.
   ASSERT_TRUE(player.FindWindow());
   ASSERT_TRUE(player.FocusTheProgram());
-  ASSERT_EQ(XvfbSession::ErrorCount(), 0);
+  ASSERT_EQ(player.ServerErrors(), 0);
+  if (checkTheSkip) player.WaitUntil(notice + seconds(1));
   std::vector<Clock::time_point> presses;
   ASSERT_TRUE(player.TapKeyUntilItFades(
       "2_notice_skipped", XvfbSession::kKeySpace, [](const Window& w) { return w.BlackShare() > 0.5; },
@@ -485,6 +545,9 @@ void SkipTheLogosIntoTheMainMenu(XPlayer& player, bool checkTheSkip = true) {
   ASSERT_FALSE(presses.empty()) << "the notice went before any key";
   const auto firstAfterASecond = std::find_if(
       presses.begin(), presses.end(), [&](Clock::time_point at) { return at - notice >= seconds(1); });
+  if (checkTheSkip) {
+    ASSERT_NE(firstAfterASecond, presses.end()) << "no key came a second after the notice";
+  }
   EXPECT_LE(presses.size(), static_cast<std::size_t>(firstAfterASecond - presses.begin()) + 1)
       << "the key skipped the notice: " << presses.size()
       << " presses, the first a second after it showed: " << (firstAfterASecond - presses.begin()) + 1;
@@ -497,9 +560,8 @@ void SkipTheLogosIntoTheMainMenu(XPlayer& player, bool checkTheSkip = true) {
 // elsewhere); a click on its second icon (talk: right of the middle and
 // above, at the menu's scale) closes it, its colours leaving their place
 // (the hero walking in, or the cards' edges smoothed on a first run, are no
-// menu), and, when `heroComes` (he stood away from it), sends the hero to
-// the crate.
-void TalkToTheCrate(XPlayer& player, bool heroComes) {
+// menu), and sends the hero, who stood away from it, to the crate.
+void TalkToTheCrate(XPlayer& player) {
   const Window beforeTheMenu = player.screen;
   float crateX = 0.0f;
   float crateY = 0.0f;
@@ -526,8 +588,56 @@ void TalkToTheCrate(XPlayer& player, bool heroComes) {
     float atX = 0.0f;
     float atY = 0.0f;
     if (CountColours(w, menu, menuColours) >= kMenuShown / 8) return false;
-    return !heroComes ||
-           (w.CardAt(kHero, atX, atY) && std::hypot(atX - crateX, atY - crateY) < heroToCrate - 10.0f);
+    return w.CardAt(kHero, atX, atY) && std::hypot(atX - crateX, atY - crateY) < heroToCrate - 10.0f;
+  }));
+}
+
+// The conversation the talk started, as the player sees it: once the
+// greeting is said, the speech menu's choices stand in their strip at the
+// screen's bottom, in colours of their own over the set (looked for below
+// the subtitles' line), the greeting's subtitle gone; a click on the first
+// chooses it: the strip leaves and the answer's subtitle shows. The
+// conversation is over: a click on the floor, on the way to (awayX,
+// awayY), walks the hero there (a conversation holds him where he stands).
+void ChooseInTheConversation(XPlayer& player, const Window& beforeTheTalk, float awayX, float awayY) {
+  const Window& screen = player.screen;
+  const Area strip = screen.Laid(kSpeechStrip);
+  const Area choices = screen.Laid(kChoicesBelowTheSubtitle);
+  const Area subtitle = screen.Laid(kSubtitleBesideTheChoices);
+  const int choicesShown = choices.width * choices.height / 16;
+  Area box{};
+  Area said{};
+  ASSERT_TRUE(player.WaitForSettled(
+      "11_choices",
+      [&](const Window& w) {
+        return DrawnOver(beforeTheTalk, w, box, &choices) > choicesShown &&
+               DrawnOver(beforeTheTalk, w, said, &subtitle) == 0;
+      },
+      &strip));
+  const std::unordered_set<std::uint32_t> choiceColours = ColoursDrawnOver(beforeTheTalk, screen, box);
+  const int choicesDrawn = CountColours(screen, choices, choiceColours);
+  ASSERT_GT(choicesDrawn, choicesShown / 2);
+  // The first of the two choices: the strip's left quarter.
+  ASSERT_TRUE(player.Click(box.x + box.width / 4, strip.y + strip.height / 2, 1));
+  ASSERT_TRUE(player.WaitFor("12_answer", [&](const Window& w) {
+    return CountColours(w, choices, choiceColours) < choicesDrawn / 4 &&
+           DrawnOver(beforeTheTalk, w, said, &subtitle) > kSubtitleShown;
+  }));
+  float heroX = 0.0f;
+  float heroY = 0.0f;
+  ASSERT_TRUE(screen.CardAt(kHero, heroX, heroY));
+  int floorX = -1;
+  int floorY = -1;
+  ASSERT_TRUE(FloorToward(screen, heroX, heroY, awayX, awayY, floorX, floorY))
+      << "no floor on the hero's way (picture: " << player.Keep("no_floor") << ")";
+  const float heroToFloor =
+      std::hypot(static_cast<float>(floorX) - heroX, static_cast<float>(floorY) - heroY);
+  ASSERT_TRUE(player.Click(floorX, floorY, 1));
+  ASSERT_TRUE(player.WaitFor("13_walked_after_the_talk", [&](const Window& w) {
+    float atX = 0.0f;
+    float atY = 0.0f;
+    return w.CardAt(kHero, atX, atY) && std::hypot(static_cast<float>(floorX) - atX,
+                                                   static_cast<float>(floorY) - atY) < heroToFloor - 20.0f;
   }));
 }
 
@@ -578,7 +688,7 @@ TEST(CalvornWholeGameXTest, TheProgramIsPlayedUnderAnXServerByRealKeysAndClicks)
   }));
   ASSERT_TRUE(player.WaitForStill("8_walk_stopped", kHero));
 
-  ASSERT_NO_FATAL_FAILURE(TalkToTheCrate(player, true));
+  ASSERT_NO_FATAL_FAILURE(TalkToTheCrate(player));
   ASSERT_TRUE(player.WaitForStill("11_at_the_crate", kHero));
   float savedX = 0.0f;
   float savedY = 0.0f;
@@ -650,19 +760,20 @@ TEST(CalvornWholeGameXTest, TheProgramIsPlayedUnderAnXServerByRealKeysAndClicks)
   // The program ran through it all without an error on its log or anything
   // on its terminal.
   player.ExpectNoErrorLogged();
-  EXPECT_EQ(XvfbSession::ErrorCount(), 0) << x.DescribeWindows();
+  EXPECT_EQ(x.ErrorCount(), 0) << x.DescribeWindows();
 }
 
 // A new player's first run: no settings file yet, so the program starts full
 // screen in its default size, which the screen (1280 x 1024, no window
 // manager) offers no mode of: the nearest mode replaces it, and the window
 // covers the screen with the frames drawn for it, so that what is drawn is
-// where it answers the mouse: "New game" clicked where it shows, a floor
-// click walks the hero, a right click on the crate opens the action menu
-// and its talk icon is chosen.
+// where it answers the mouse: "New game" clicked where it shows, a right
+// click on the crate opens the action menu and its talk icon starts the
+// conversation, whose choice is clicked where it shows, and a floor click
+// then walks the hero.
 TEST(CalvornWholeGameXTest, AFirstRunWithoutSettingsIsPlayedFullScreenOnTheScreensMode) {
   TempDirectory folder;
-  ASSERT_GT(SampleInstallBuilder().AddFrontEnd().AddHotSpot().WriteTo(folder.Path()), 0);
+  ASSERT_GT(SampleInstallBuilder().AddFrontEnd().AddConversation().WriteTo(folder.Path()), 0);
   constexpr int kScreenWidth = 1280;
   constexpr int kScreenHeight = 1024;
   XvfbSession x(CALVORN_XVFB, kScreenWidth, kScreenHeight, folder.File("xvfb.txt"));
@@ -716,44 +827,52 @@ TEST(CalvornWholeGameXTest, AFirstRunWithoutSettingsIsPlayedFullScreenOnTheScree
   ASSERT_TRUE(player.WaitFor("5_set", SetShown));
   ASSERT_TRUE(player.WaitForStill("6_set_still", kHero));
 
-  // A click on the floor walks the hero there: a floor pixel between the
-  // hero and the fan, well away from the hero.
-  float heroX = 0.0f;
-  float heroY = 0.0f;
-  ASSERT_TRUE(screen.CardAt(kHero, heroX, heroY));
+  // The crate's talk (the hero walks to the crate) starts the
+  // conversation, whose first choice is clicked; then a click on the floor,
+  // on the way to the fan, walks the hero there.
   float fanX = 0.0f;
   float fanY = 0.0f;
   ASSERT_TRUE(screen.CardAt(SampleInstallBuilder::kPlaced[2].colour, fanX, fanY));
-  int floorX = -1;
-  int floorY = -1;
-  for (float along = 0.5f; along > 0.1f && floorX < 0; along -= 0.05f) {
-    const int atX = static_cast<int>(heroX + (fanX - heroX) * along);
-    const int atY = static_cast<int>(heroY + (fanY - heroY) * along) + 40;
-    if (screen.At(atX, atY) == SampleInstallBuilder::kFloorColour &&
-        std::hypot(static_cast<float>(atX) - heroX, static_cast<float>(atY) - heroY) > 60.0f) {
-      floorX = atX;
-      floorY = atY;
-    }
-  }
-  ASSERT_GE(floorX, 0) << "no floor between the hero and the fan (picture: " << player.Keep("no_floor")
-                       << ")";
-  const float heroToFloor =
-      std::hypot(static_cast<float>(floorX) - heroX, static_cast<float>(floorY) - heroY);
-  ASSERT_TRUE(player.Click(floorX, floorY, 1));
-  ASSERT_TRUE(player.WaitFor("7_walked", [&](const Window& w) {
-    float atX = 0.0f;
-    float atY = 0.0f;
-    return w.CardAt(kHero, atX, atY) && std::hypot(static_cast<float>(floorX) - atX,
-                                                   static_cast<float>(floorY) - atY) < heroToFloor - 20.0f;
-  }));
-  ASSERT_TRUE(player.WaitForStill("8_walk_stopped", kHero));
-
-  // The floor click left the hero by the crate: the talk needs no walk.
-  ASSERT_NO_FATAL_FAILURE(TalkToTheCrate(player, false));
+  const Window beforeTheTalk = screen;
+  ASSERT_NO_FATAL_FAILURE(TalkToTheCrate(player));
+  ASSERT_NO_FATAL_FAILURE(ChooseInTheConversation(player, beforeTheTalk, fanX, fanY));
 
   game.Wait(milliseconds(0));
   player.ExpectNoErrorLogged();
-  EXPECT_EQ(XvfbSession::ErrorCount(), 0) << x.DescribeWindows();
+  EXPECT_EQ(x.ErrorCount(), 0) << x.DescribeWindows();
+}
+
+// The looks at the screen fail where nothing answers them. A mark the
+// server refuses (a window that takes no drawing) is reported, and the
+// context made for it is freed all the same.
+TEST(CalvornWholeGameXTest, AMarkTheServerRefusesIsReportedAndLeavesNothingBehind) {
+  TempDirectory folder;
+  XvfbSession x(CALVORN_XVFB, 64, 64, folder.File("xvfb.txt"));
+  if (!x.IsOpen()) SKIP_OR_FAIL_WITHOUT_GL() << "no X server: " << x.Failure();
+  EXPECT_FALSE(x.Mark(x.InputOnlyWindow()));
+  EXPECT_GT(x.ErrorCount(), 0);
+#if defined(__SANITIZE_ADDRESS__)
+  EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "memory was left behind (the leak report above)";
+#endif
+}
+
+// A card is not taken for standing still while the program presents no
+// frames: here a program that never draws, the test's own window standing
+// in for its window (white on the screen, like the card looked for).
+TEST(CalvornWholeGameXTest, ACardIsNotTakenForStillWhileTheProgramPresentsNoFrames) {
+  TempDirectory folder;
+  constexpr int kSide = 64;
+  XvfbSession x(CALVORN_XVFB, kSide, kSide, folder.File("xvfb.txt"));
+  if (!x.IsOpen()) SKIP_OR_FAIL_WITHOUT_GL() << "no X server: " << x.Failure();
+  ChildProgram idle("/bin/sleep", {"600"}, {}, folder.File("terminal.txt"));
+  ASSERT_GT(idle.Pid(), 0);
+  XPlayer player(x, idle, folder, "no_frames", seconds(2));
+  player.window = x.OtherWindow();
+  player.screen.width = kSide;
+  player.screen.height = kSide;
+  const ::testing::AssertionResult still = player.WaitForStill("still", 0xFFFFFFu);
+  EXPECT_FALSE(still);
+  EXPECT_NE(std::string(still.message()).find("presented no frame"), std::string::npos) << still.message();
 }
 
 }  // namespace

@@ -100,7 +100,8 @@ bool XScreenPicture::Centre(int x, int y, int w, int h, std::uint32_t rgb, float
   return true;
 }
 
-XvfbSession::XvfbSession(const std::string& xvfb, int width, int height, const std::string& logFile) {
+XvfbSession::XvfbSession(const std::string& xvfb, int width, int height, const std::string& logFile)
+    : m_errorsAtStart(g_errors) {
   if (xvfb.empty() || ::access(xvfb.c_str(), X_OK) != 0) {
     m_failure = "no Xvfb program";
     return;
@@ -179,6 +180,7 @@ void XvfbSession::Stop() {
     if (m_damage) XDamageDestroy(Dpy(m_display), m_damage);
     m_damage = 0;
     if (m_other) XDestroyWindow(Dpy(m_display), m_other);
+    if (m_inputOnly) XDestroyWindow(Dpy(m_display), m_inputOnly);
     XCloseDisplay(Dpy(m_display));
     m_display = nullptr;
   }
@@ -204,8 +206,8 @@ bool XvfbSession::HasGlx() const {
   return m_display && XQueryExtension(Dpy(m_display), "GLX", &opcode, &event, &error);
 }
 
-int XvfbSession::ErrorCount() {
-  return g_errors;
+int XvfbSession::ErrorCount() const {
+  return g_errors - m_errorsAtStart;
 }
 
 unsigned long XvfbSession::FindShownWindowOf(pid_t pid) const {
@@ -246,6 +248,17 @@ bool XvfbSession::WindowPlace(unsigned long window, int& x, int& y, int& width, 
 void XvfbSession::Focus(unsigned long window) {
   XSetInputFocus(Dpy(m_display), window, RevertToPointerRoot, CurrentTime);
   XSync(Dpy(m_display), False);
+}
+
+unsigned long XvfbSession::InputOnlyWindow() {
+  ::Display* display = Dpy(m_display);
+  if (!m_inputOnly) {
+    XSetWindowAttributes attributes{};
+    m_inputOnly = XCreateWindow(display, DefaultRootWindow(display), 0, 0, 16, 16, 0, 0, InputOnly,
+                                CopyFromParent, 0, &attributes);
+    XSync(display, False);
+  }
+  return m_inputOnly;
 }
 
 unsigned long XvfbSession::OtherWindow() {
@@ -289,14 +302,18 @@ bool XvfbSession::Mark(unsigned long window) {
   const int errors = g_errors;
   XWindowAttributes attributes;
   if (!XGetWindowAttributes(display, window, &attributes) || g_errors != errors) return false;
-  // A context of the window's own: its depth may not be the screen's.
+  // A context of the window's own: its depth may not be the screen's. It
+  // is freed whatever the server answers: a context it refused still holds
+  // Xlib's memory.
   GC context = XCreateGC(display, window, 0, nullptr);
+  if (!context) return false;
   XSync(display, False);
-  if (g_errors != errors) return false;
-  // The screen's visuals keep red, green and blue in the usual places; a
-  // 32-bit window's fourth byte is its opacity.
-  XSetForeground(display, context, kMark | (attributes.depth == 32 ? 0xFF000000u : 0u));
-  XFillRectangle(display, window, context, 0, 0, 1, 1);
+  if (g_errors == errors) {
+    // The screen's visuals keep red, green and blue in the usual places; a
+    // 32-bit window's fourth byte is its opacity.
+    XSetForeground(display, context, kMark | (attributes.depth == 32 ? 0xFF000000u : 0u));
+    XFillRectangle(display, window, context, 0, 0, 1, 1);
+  }
   XFreeGC(display, context);
   XSync(display, False);
   return g_errors == errors;

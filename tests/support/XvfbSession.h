@@ -31,7 +31,8 @@ struct XScreenPicture {
 /// Starts Xvfb on a display number it finds free itself (its "-displayfd"),
 /// not listening on TCP, with one screen of `width` x `height` at 24 bits,
 /// and connects to it. The destruction closes the connection and stops the
-/// server. X errors of the test's requests are counted, never fatal.
+/// server. X errors of the test's requests are counted, never fatal; each
+/// session answers for those since it began.
 class XvfbSession {
  public:
   /// The keys the tests press (X key symbols).
@@ -57,8 +58,8 @@ class XvfbSession {
   std::vector<std::string> ProgramEnvironment() const { return {"SDL_VIDEODRIVER=x11", "DISPLAY=" + m_name}; }
   /// Whether the server offers GLX (OpenGL for its clients).
   bool HasGlx() const;
-  /// How many X errors the test's requests met.
-  static int ErrorCount();
+  /// How many X errors the test's requests met since this session began.
+  int ErrorCount() const;
 
   /// The window of process `pid` that is shown on the screen (by the
   /// _NET_WM_PID property that SDL sets); 0 when there is none yet.
@@ -73,6 +74,9 @@ class XvfbSession {
   /// A small window of the test's own, shown in the screen's bottom-right
   /// corner: somewhere else for the focus to go.
   unsigned long OtherWindow();
+  /// A window of the test's own that takes no drawing (an input-only one,
+  /// not shown): what a mark cannot be painted into.
+  unsigned long InputOnlyWindow();
 
   /// The mouse moves to (x, y) of the screen.
   void MoveMouse(int x, int y);
@@ -109,6 +113,9 @@ class XvfbSession {
   // The connection (an Xlib Display, kept out of this header).
   void* m_display = nullptr;
   unsigned long m_other = 0;
+  unsigned long m_inputOnly = 0;
+  // The process's error count when the session began.
+  int m_errorsAtStart = 0;
   // The screen's damage record and the number of its event.
   unsigned long m_damage = 0;
   int m_damageEvent = 0;
