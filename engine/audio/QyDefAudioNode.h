@@ -7,7 +7,7 @@
 #include "engine/common/QyString.h"
 #include "engine/core/QyDefTransformNode.h"
 
-class QyMatrix44;
+struct QyMatrix44;
 class QyMessage;
 
 /// Colours of the sounds' debug figures (ARGB): the spheres of the minimum
