@@ -111,7 +111,7 @@ class QyDefAudioNode : public QyDefTransformNode {
 
  private:
   // Prepares through the manager and drops "Play3D" unless mono; 1 when prepared.
-  int Prepare();
+  int PrepareSound();
 
   std::atomic<std::uint32_t> m_uiFlags{0};
   std::atomic<std::uint32_t> m_uiSize{0};
