@@ -67,8 +67,8 @@ TEST(ControlFactoryTest, BuildsTheFourteenStandardTypesByExactName) {
     const Gui::ControlDef definition(nullptr, "made", c.type, 1.0f, 2.0f, 3.0f, 4.0f);
     const std::unique_ptr<Gui::Control> control(factory.Create(&gui, definition));
     ASSERT_NE(control, nullptr) << c.type;
-    const Gui::Control& made = *control;
-    EXPECT_EQ(typeid(made), c.made) << c.type;
+    const Gui::Control& madeControl = *control;
+    EXPECT_EQ(typeid(madeControl), c.made) << c.type;
     EXPECT_EQ(definition.GetGui(), &gui);
     EXPECT_EQ(control->GetGui(), &gui);
     EXPECT_EQ(control->GetPosition(), (Gui::Vector2{1.0f, 2.0f}));

@@ -71,8 +71,8 @@ TEST_F(ZORControlFactoryTest, EachGameTypeNameBuildsItsClass) {
   for (const auto& c : cases) {
     const std::unique_ptr<Gui::Control> control = Make(c.type);
     ASSERT_NE(control, nullptr) << c.type;
-    const Gui::Control& made = *control;
-    EXPECT_EQ(typeid(made), c.made) << c.type;
+    const Gui::Control& madeControl = *control;
+    EXPECT_EQ(typeid(madeControl), c.made) << c.type;
   }
   // The names stand in their fixed order.
   EXPECT_STREQ(ZORControlFactory::GetGameTypeName(0), "ZORQyvernNode");
