@@ -67,7 +67,8 @@ TEST(ControlFactoryTest, BuildsTheFourteenStandardTypesByExactName) {
     const Gui::ControlDef definition(nullptr, "made", c.type, 1.0f, 2.0f, 3.0f, 4.0f);
     const std::unique_ptr<Gui::Control> control(factory.Create(&gui, definition));
     ASSERT_NE(control, nullptr) << c.type;
-    EXPECT_EQ(typeid(*control), c.made) << c.type;
+    const Gui::Control& madeControl = *control;
+    EXPECT_EQ(typeid(madeControl), c.made) << c.type;
     EXPECT_EQ(definition.GetGui(), &gui);
     EXPECT_EQ(control->GetGui(), &gui);
     EXPECT_EQ(control->GetPosition(), (Gui::Vector2{1.0f, 2.0f}));
@@ -100,7 +101,8 @@ TEST(ControlFactoryTest, AGameBuilderReplacesAStandardTypeForItsScreens) {
   EXPECT_NE(gui.GetEventManager().FindSlot("title", "Show"), nullptr);
   const Gui::ControlDef button(nullptr, "b", "Button");
   const std::unique_ptr<Gui::Control> standard(factory.Create(&gui, button));
-  EXPECT_EQ(typeid(*standard), typeid(Gui::Button));
+  const Gui::Control& madeStandard = *standard;
+  EXPECT_EQ(typeid(madeStandard), typeid(Gui::Button));
   gui.SetControlFactory(nullptr);
   EXPECT_EQ(gui.GetControlFactory(), Gui::ControlFactory::GetDefault());
 }

@@ -89,7 +89,7 @@ void QyDefAudioNode::CreateInstance(QyNodePtr& out, std::uint32_t uid, const cha
   out = made;
 }
 
-int QyDefAudioNode::Prepare() {
+int QyDefAudioNode::PrepareSound() {
   QyAudioManagerBase* manager = QyAudioManagerBase::Find();
   const int prepared = manager ? manager->PrepareDefinition(this) : 0;
   if (prepared == 1 && GetChannels() != 1) SetFlag(QY_AUDIODEFFLAG_PLAY3D, false);
@@ -105,7 +105,7 @@ void QyDefAudioNode::ApplyAttributes(QyAttributeList* list) {
 void QyDefAudioNode::HandleMessage(const QyMessage& message) {
   const std::uint32_t packed = message.GetPackedWord();
   if (!message.GetHandler() && (packed >> 16) == 4 && (packed & 0xFFFEu) == 0x10) {
-    Prepare();
+    PrepareSound();
     return;
   }
   QyDefTransformNode::HandleMessage(message);
@@ -123,7 +123,7 @@ void QyDefAudioNode::CheckFormat() {
 void QyDefAudioNode::SetAudioFilename(const char* name) {
   const char* text = name ? name : "";
   if (std::string(text) != m_strFilename.GetText()) m_strFilename = text;
-  Prepare();
+  PrepareSound();
 }
 
 void QyAudioDebugFigures(const QyMatrix44& matrix, float minRadius, float maxRadius) {

@@ -7,7 +7,7 @@
 #include "engine/common/QyString.h"
 #include "engine/core/QyDefTransformNode.h"
 
-class QyMatrix44;
+struct QyMatrix44;
 class QyMessage;
 
 /// Colours of the sounds' debug figures (ARGB): the spheres of the minimum
@@ -111,7 +111,7 @@ class QyDefAudioNode : public QyDefTransformNode {
 
  private:
   // Prepares through the manager and drops "Play3D" unless mono; 1 when prepared.
-  int Prepare();
+  int PrepareSound();
 
   std::atomic<std::uint32_t> m_uiFlags{0};
   std::atomic<std::uint32_t> m_uiSize{0};

@@ -132,7 +132,8 @@ TEST(QyStringTest, AssignSharesAndSelfAssignIsHarmless) {
   QyString b("y");
   b = a;
   EXPECT_EQ(a.GetRefCount(), 2u);
-  b = b;
+  const QyString& self = b;
+  b = self;
   EXPECT_EQ(a.GetRefCount(), 2u);
   b.AssignText(nullptr);
   EXPECT_FALSE(b.HasBuffer());
@@ -219,8 +220,14 @@ TEST(QyStringTest, FormatOutputsBeyondTheMeasureFit) {
   EXPECT_EQ(big.GetLength(), std::strlen(reference));
 
   QyString wide;
+  // %hhd of an int beyond a char, on purpose: the library prints the promoted
+  // argument converted to a char, which the measure must cover. Clang's format
+  // check asks for a char argument here.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat"
   wide.Format("%lld|%zu|%jd|%hhd", -9223372036854775807LL - 1, static_cast<size_t>(18446744073709551615ULL),
               static_cast<intmax_t>(-1), 300);
+#pragma GCC diagnostic pop
   EXPECT_TRUE(wide.EqualsText("-9223372036854775808|18446744073709551615|-1|44"));
 
   QyString longDouble;

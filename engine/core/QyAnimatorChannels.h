@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-class QyMatrix44;
+struct QyMatrix44;
 
 /// The channel tables of an animator, as a transform node with a channel
 /// index reads them (`QySgTransformNode::UpdateWorldMatrix`). The animator

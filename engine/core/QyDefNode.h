@@ -104,7 +104,7 @@ class QyDefNode : public QyNodeBase {
   /// without a block, when the block is shorter than the stored definition,
   /// or when the stored instance array is not empty. A derived class reads
   /// its own fields after its parent's.
-  virtual bool LoadStoredFields();
+  bool LoadStoredFields() override;
 
   // --- Instancing -------------------------------------------------------------------------
 

@@ -9,7 +9,7 @@
 #include "engine/core/QySharedRenderState.h"
 
 class QyFrustum;
-class QyMatrix44;
+struct QyMatrix44;
 class QySgTransformNode;
 
 /// The two per-frame render queues that the scene graph's update walk fills.

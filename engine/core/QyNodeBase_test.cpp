@@ -297,7 +297,8 @@ TEST(QyNodePtrTest, AssignmentMovesAndSelfAssignmentKeepTheCount) {
   auto* b = new LifetimeLoggingNode(&log);
   QyNodePtr p(a);
   QyNodePtr q(b);
-  p = p;
+  const QyNodePtr& self = p;
+  p = self;
   EXPECT_EQ(a->GetRefCount(), 1);
   p = q;  // a dies
   EXPECT_EQ(log, (std::vector<std::string>{"OnRelease", "destroyed"}));

@@ -141,7 +141,6 @@ class QySgTransformNode : public QySgNode {
 
   QyMatrix44 m_LocalToWorld;
   QyMatrix44 m_aWorld[2];
-  std::uint32_t m_uiWord0 = 0;
   QyNodePtr m_ptrAnimator;
   QyNodePtr m_ptrRigidBody;
   QyMatrix44 m_SavedLocal;

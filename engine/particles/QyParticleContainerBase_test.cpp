@@ -43,12 +43,14 @@ TEST_F(QyParticleContainerTest, TheRegistryHoldsTheTenContainersInBootstrapOrder
       &typeid(QyParticleContainerTracer),       &typeid(QyParticleContainerLit),
       &typeid(QyParticleContainerBasic),        &typeid(QyParticleContainerStatic)};
   for (std::uint32_t i = 0; i < 10; ++i) {
-    EXPECT_EQ(typeid(*registry[i]), *expected[i]) << i;
+    const QyParticleContainerBase& container = *registry[i];
+    EXPECT_EQ(typeid(container), *expected[i]) << i;
     EXPECT_EQ(registry[i]->GetContainerIndex(), i);
     // A pool made by a prototype is of its class and carries its index
     // without entering the registry.
     std::unique_ptr<QyParticleContainerBase> made(registry[i]->Create(16));
-    EXPECT_EQ(typeid(*made), *expected[i]) << i;
+    const QyParticleContainerBase& madeContainer = *made;
+    EXPECT_EQ(typeid(madeContainer), *expected[i]) << i;
     EXPECT_EQ(made->GetContainerIndex(), i);
   }
   EXPECT_EQ(registry.GetCount(), 10u);

@@ -5,7 +5,7 @@
 
 #include "engine/core/QyNodePtr.h"
 
-class QyMatrix44;
+struct QyMatrix44;
 class QySgNode;
 
 /// Makes a sphere rigid body of `radius` through the physics manager, at

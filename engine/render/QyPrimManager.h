@@ -309,7 +309,7 @@ class QyPrimManager : public QyManagerBase {
   /// (uploaded once per frame), world-view-projection = the batch's world
   /// matrix times the active camera's view-projection (the default
   /// camera's without one). Then the open-batch list is emptied.
-  void Render();
+  void Render() override;
 
   /// Forgets the current batches, so the next request starts a new batch
   /// with the world matrix then in force.

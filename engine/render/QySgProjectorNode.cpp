@@ -32,14 +32,14 @@ QyDefMaterialNode* QySgProjectorNode::GetMaterial() const {
   return static_cast<QyDefMaterialNode*>(m_Quad.m_pMaterial.Get());
 }
 
-bool QySgProjectorNode::IsUsable() const {
+bool QySgProjectorNode::CanProject() const {
   if (!m_Quad.m_pTexture) return false;
   const auto* definition = dynamic_cast<const QyDefProjectorNode*>(GetDefinition());
   return !definition || definition->IsViewUsable();
 }
 
 void QySgProjectorNode::Update() {
-  if (!IsUsable()) return;
+  if (!CanProject()) return;
   for (QySgNode* ancestor = GetParent(); ancestor; ancestor = ancestor->GetParent()) {
     const QyClassDesc* kind = ancestor->GetClassDesc();
     if (QyClassDesc::IsKindOf(kind, QySgRenderNode::StaticClassDesc()) ||
@@ -52,7 +52,7 @@ void QySgProjectorNode::Update() {
 
 void QySgProjectorNode::Render() {
   const QyEntityManager* entities = QyEntityManager::Find();
-  if (!entities || entities->GetEnableProjector() == 0 || !IsUsable()) return;
+  if (!entities || entities->GetEnableProjector() == 0 || !CanProject()) return;
   QySgCameraNode* camera = GetCamera();
   const QyMatrix44& world = GetWorldMatrix();
   float horizontal = 1.5707964f;

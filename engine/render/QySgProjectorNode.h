@@ -40,7 +40,7 @@ class QySgProjectorNode : public QySgEntityNode {
   void OnRelease() override;
 
   /// A quad with material and texture, and a view giving finite matrices.
-  bool IsUsable() const;
+  bool CanProject() const;
   /// View x projection x texture bias: object positions to the texture.
   const QyMatrix44& GetTextureMatrix() const { return m_mTexture; }
   const QyMatrix44& GetViewProjection() const { return m_mViewProjection; }

@@ -197,7 +197,7 @@ TEST_F(QySgProjectorNodeTest, AMalformedQuadOrViewIsNeverRegistered) {
     QySgNode* holder = Holder();
     QySgProjectorNode* projector = Make(c.shape, c.view, holder);
     ASSERT_NE(projector, nullptr) << c.what;
-    EXPECT_FALSE(projector->IsUsable()) << c.what;
+    EXPECT_FALSE(projector->CanProject()) << c.what;
     projector->Update();
     projector->Render();
     EXPECT_TRUE(holder->GetProjectors().IsEmpty()) << c.what;

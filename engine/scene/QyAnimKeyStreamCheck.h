@@ -5,7 +5,7 @@
 
 #include "engine/scene/QyAnimTrack.h"
 
-class QyMatrix44;
+struct QyMatrix44;
 
 /// What the check reads of an animation: per bone (channel) its key
 /// streams, in order; each stream is a track of the animation, its type the

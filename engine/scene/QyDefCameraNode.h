@@ -42,7 +42,6 @@ class QyDefCameraNode : public QyDefTransformNode {
   float m_fHorizFov = 60.0f;
   float m_fNearZ = 0.01f;
   float m_fFarZ = 1000.0f;
-  std::uint32_t m_uiPerspective = 1;
   std::uint32_t m_uiProjectionDirty = 1;
   float m_fAspect = 1.0f;
 };

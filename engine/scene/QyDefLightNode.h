@@ -91,7 +91,6 @@ class QyDefLightNode : public QyDefTransformNode {
   std::uint32_t m_uiFlags = 0x22001u;
   float m_afColour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
   float m_fRadius = 1.0f;
-  float m_fSpare = 1.0f;
   float m_fInnerConeAngle = 45.0f;
   float m_fOuterConeAngle = 90.0f;
   float m_fShadowIntensity = 0.4f;

@@ -107,7 +107,6 @@ class QyRenderStreamOverride : public QyNodeBase {
   std::int32_t Lookup(std::uint32_t part);
 
  private:
-  std::uint32_t m_uiWord = 0;
   std::vector<std::unique_ptr<QyRenderStream>> m_aStreams[STREAM_TYPES];
   std::vector<std::uint32_t> m_aParts;
   std::uint32_t m_uiCursor = 0;

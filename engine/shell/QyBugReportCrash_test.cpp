@@ -101,7 +101,12 @@ bool CrashingDelivery::CopyToClipboard(const char*, std::size_t) {
 
 // The same fault with the frame pointer cleared first, so that the frame
 // records lead nowhere and the report falls back to the unwind tables.
-__attribute__((noinline, optimize("omit-frame-pointer"), no_sanitize("address", "undefined"))) void
+// GCC takes no asm that clobbers the frame pointer of a function that keeps
+// one; Clang has no per-function optimisation attribute and needs none.
+#if !defined(__clang__)
+__attribute__((optimize("omit-frame-pointer")))
+#endif
+__attribute__((noinline, no_sanitize("address", "undefined"))) void
 CrashWithBrokenFrameChain() {
   asm volatile(
       "xor %%ebp, %%ebp\n\t"

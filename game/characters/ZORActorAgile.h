@@ -274,7 +274,7 @@ class ZORActorAgile : public ZORActor {
   void UnlinkObject();
   /// The box climbed onto while CLIMB10 or CLIMB20 plays, else the
   /// linked object.
-  XQObject* GetLinkedObject() const;
+  XQObject* GetLinkedObject() const override;
 
   /// The hold action of a box, and the bone boxes are linked to.
   static constexpr std::int32_t kMoveHold = 4;

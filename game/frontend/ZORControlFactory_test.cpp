@@ -71,7 +71,8 @@ TEST_F(ZORControlFactoryTest, EachGameTypeNameBuildsItsClass) {
   for (const auto& c : cases) {
     const std::unique_ptr<Gui::Control> control = Make(c.type);
     ASSERT_NE(control, nullptr) << c.type;
-    EXPECT_EQ(typeid(*control), c.made) << c.type;
+    const Gui::Control& madeControl = *control;
+    EXPECT_EQ(typeid(madeControl), c.made) << c.type;
   }
   // The names stand in their fixed order.
   EXPECT_STREQ(ZORControlFactory::GetGameTypeName(0), "ZORQyvernNode");
@@ -87,7 +88,8 @@ TEST_F(ZORControlFactoryTest, NamesMatchExactlyAndTheStandardTypesStay) {
   }
   const std::unique_ptr<Gui::Control> image = Make("Image");
   ASSERT_NE(image, nullptr);
-  EXPECT_EQ(typeid(*image), typeid(Gui::Image));
+  const Gui::Control& madeImage = *image;
+  EXPECT_EQ(typeid(madeImage), typeid(Gui::Image));
   // The game's factory is one object for the whole program.
   EXPECT_EQ(&ZORControlFactory::Instance(), &ZORControlFactory::Instance());
   const std::unique_ptr<Gui::Control> menu(

@@ -35,8 +35,8 @@ float Gain(ZORFrontEndSound::Volume volume, std::int32_t value) {
 
 }  // namespace
 
-ZORFrontEndSound::ZORFrontEndSound(Gui::Gui* gui, ZORLogic* logic, ZORFrontEndManager* manager)
-    : m_pManager(manager), m_pGui(gui), m_pLogic(logic) {
+ZORFrontEndSound::ZORFrontEndSound(Gui::Gui* gui, ZORLogic* /*logic*/, ZORFrontEndManager* manager)
+    : m_pManager(manager) {
   Gui::EventManager* events = gui ? &gui->GetEventManager() : nullptr;
   Gui::ValueManager* values = gui ? &gui->GetValueManager() : nullptr;
   m_pChangeMaster = std::make_unique<IntSlot>(events, kFrontEndSoundOwner, "ChangeMaster", this,

@@ -82,6 +82,4 @@ class ZORFrontEndSound {
   std::unique_ptr<EmptySlot> m_pSpeechTest;
   std::array<std::int32_t, NUM_VOLUMES> m_volumes{};
   ZORFrontEndManager* m_pManager;
-  Gui::Gui* m_pGui;
-  ZORLogic* m_pLogic;
 };

@@ -9,7 +9,7 @@
 class XQLocationTag;
 class XQNamedDataValue;
 class XQSaveItems;
-class XQSaveItemsReadContext;
+struct XQSaveItemsReadContext;
 
 /// The object type of a prop with several positions.
 inline constexpr std::int32_t ZOR_LOBTYPE_PROP_MULTI_POSITION = 0x21000E;

@@ -114,8 +114,8 @@ std::vector<std::uint8_t> FaceCard(std::uint32_t transforms) {
 // the bones a character looks for, with the 23 facial channels.
 std::vector<std::uint8_t> SpeakerModel() {
   const std::string name = SampleInstallBuilder::kSpeaker;
-  const std::uint32_t rgb = 0xE0C040u;
-  const auto channel = [rgb](int shift) { return static_cast<float>((rgb >> shift) & 0xFFu) / 255.0f; };
+  constexpr std::uint32_t rgb = 0xE0C040u;
+  const auto channel = [](int shift) { return static_cast<float>((rgb >> shift) & 0xFFu) / 255.0f; };
   DataPackageBuilder model;
   DataPackageBuilder::Chunk material = MaterialChunk(
       SampleInstallBuilder::kPlainMaterialKey, QyVector4(channel(16), channel(8), channel(0), 1.0f), {}, 0);

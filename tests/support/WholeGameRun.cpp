@@ -127,8 +127,10 @@ class WholeGameRun::Fiber {
   void* m_stack = nullptr;
   ucontext_t m_own{};
   ucontext_t m_caller{};
+#if defined(__SANITIZE_ADDRESS__)
   const void* m_callerBottom = nullptr;
   std::size_t m_callerSize = 0;
+#endif
   bool m_ended = false;
 };
 

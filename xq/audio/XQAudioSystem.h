@@ -54,6 +54,10 @@ class XQAudioSystem : public XQAudioSubsystem {
   void SetEffectManager(XQAudioEffectManager* manager) { m_effectManager = manager; }
 
  private:
+  // A subsystem's own frame step is not the system's: its frame is the
+  // `Update` with the listener above.
+  using XQAudioSubsystem::Update;
+
   template <typename Action>
   void ForEachSubsystem(Action action);
 

@@ -41,7 +41,8 @@ TEST(XQStringTest, AssignCopyAndAppend) {
   EXPECT_STREQ(s.GetText(), "x");
   s = copy;
   EXPECT_STREQ(s.GetText(), "bcdef");
-  s = s;
+  const XQString& self = s;
+  s = self;
   EXPECT_STREQ(s.GetText(), "bcdef");
   XQString moved(std::move(s));
   EXPECT_STREQ(moved.GetText(), "bcdef");

@@ -10,7 +10,6 @@ class XQVector2 {
 
   XQVector2() = default;
   constexpr XQVector2(float ax, float ay) : x(ax), y(ay) {}
-  XQVector2& operator=(const XQVector2& v) = default;
 
   /// (x - b.x, y - b.y).
   XQVector2 operator-(const XQVector2& b) const { return XQVector2(x - b.x, y - b.y); }

@@ -21,7 +21,6 @@ class XQVector3 {
   static const XQVector3 UnitY;
   static const XQVector3 UnitZ;
 
-  XQVector3& operator=(const XQVector3& v) = default;
   /// Copies the three components of v and returns v.
   const XQVector3& Assign(const XQVector3& v);
 

@@ -18,7 +18,8 @@ TEST(XQByteBufferTest, AssignCopiesAndOwnsTheBytes) {
   buffer.Assign(buffer.GetData() + 1, 3);  // from its own block
   EXPECT_EQ(std::memcmp(buffer.GetData(), "ell", 3), 0);
   XQByteBuffer copy(buffer);
-  copy = copy;
+  const XQByteBuffer& self = copy;
+  copy = self;
   EXPECT_NE(copy.GetData(), buffer.GetData());
   EXPECT_EQ(std::memcmp(copy.GetData(), "ell", 3), 0);
   EXPECT_NE(buffer.Assign(nullptr, 8), nullptr);

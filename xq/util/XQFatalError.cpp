@@ -43,7 +43,8 @@ void XQFatalError(const char* file, int line, const char* format, ...) {
   char debugText[kDebugTextSize];
   va_list args;
   va_start(args, format);
-  std::vsnprintf(debugText, sizeof debugText, format ? format : "", args);
+  debugText[0] = 0;
+  if (format) std::vsnprintf(debugText, sizeof debugText, format, args);
   va_end(args);
 
   char messageText[kMessageTextSize];

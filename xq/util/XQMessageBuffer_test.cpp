@@ -98,8 +98,7 @@ TEST_F(XQMessageBufferTest, MessagesUpTo255Characters) {
             "Assert failure: (strlen( formattedMessage ) < XQ_STRLEN_LARGE)");
   EXPECT_EQ(FatalOf([&] { g_ptrMessageBuffer->Add(0, 0, nullptr, nullptr, true); }),
             "Assert failure: (formattedMessage)");
-  const char* noFormat = nullptr;
-  EXPECT_EQ(FatalOf([&] { XQPostMessage(0, 0, nullptr, noFormat); }), "Assert failure: (formatString)");
+  EXPECT_EQ(FatalOf([&] { XQPostMessage(0, 0, nullptr, nullptr); }), "Assert failure: (formatString)");
   EXPECT_TRUE(Frame().empty());
 }
 
