@@ -48,6 +48,7 @@
 #include "xq/logic/XQLogicForChaptersForSetsObjectWithPosition.h"
 #include "xq/logic/XQLogicObject.h"
 #include "xq/logic/XQStateVariables.h"
+#include "xq/maths/XQVector3.h"
 #include "xq/objectmanager/XQObjectForSetsRW.h"
 #include "xq/platform/XQPlatform.h"
 
@@ -240,6 +241,43 @@ TEST_F(CalvornWholeGameConversationTest,
   Play([&] { Choose(1); });
   Play([&] { HearAndSee(SampleInstallBuilder::kTimeAnswer); });
   EXPECT_TRUE(SpeechMenu().IsChosen(SampleInstallBuilder::kSpeechChoices[1]));
+}
+
+// The hero, walked by a click on the floor to stand right behind the crate,
+// within its reach, talks to it from there: the talk needs no walk, and the
+// greeting starts with the hero where he stood. (The camera follows the
+// hero, so the crate is clicked where it is shown now.)
+TEST_F(CalvornWholeGameConversationTest, TheCratesTalkFromRightBehindItStartsTheConversationWithoutAWalk) {
+  sample.AddConversation();
+  Play([&] { StartSample(WholeGameStartAtTheSet()); });
+  Play([&] {
+    WaitFor("the game to take input",
+            [&] { return Game().FindPlayerObject() && Game().GetInputLockCountdown() == 0.0f; });
+  });
+  const SampleInstallBuilder::Placed& crate = SampleInstallBuilder::kPlaced[1];
+  Play([&] {
+    ASSERT_TRUE(run->MoveMouseToWorld(crate.at[0] + 0.8f, 0.0f, crate.at[2] + 0.7f));
+    ASSERT_TRUE(run->Frames(1));
+    ASSERT_TRUE(run->Click(0));
+    WaitUntilTheHeroStands();
+  });
+  const XQVector3 stood = Game().FindPlayerObject()->GetLocalTransform().pos;
+  ASSERT_GT(stood.z, crate.at[2]) << "behind the crate";
+  ASSERT_LT(std::hypot(stood.x - crate.at[0], stood.z - crate.at[2]), 1.0f) << stood.x << " " << stood.z;
+
+  Play([&] {
+    ASSERT_TRUE(run->MoveMouseToWorld(crate.at[0], SampleInstallBuilder::kCardHeight / 2, crate.at[2]));
+    ASSERT_TRUE(run->Frames(1));
+    ASSERT_TRUE(run->Click(1));
+    ASSERT_TRUE(run->Frames(1));
+    ASSERT_TRUE(Game().GetLogic()->GetPointInteractMap()->IsMenuOpen());
+    ClickActionMenuRow(1);
+  });
+  Play([&] { WaitFor("the greeting", [&] { return Shows(SampleInstallBuilder::kGreeting); }); });
+  EXPECT_EQ(PlayerSceneStatus(), 2);
+  const XQVector3 talked = Game().FindPlayerObject()->GetLocalTransform().pos;
+  EXPECT_EQ(talked.x, stood.x);
+  EXPECT_EQ(talked.z, stood.z);
 }
 
 // The music as the chapter begins: the player's script starts the track,
