@@ -462,6 +462,10 @@ class XPlayer {
     m_x.Focus(window);
     return Frames(kFramesPerInput);
   }
+  // The same without waiting for frames: the server hands the focus over
+  // before any key that follows reaches the window, and the program reads
+  // the two in that order.
+  void FocusTheProgramAtOnce() { m_x.Focus(window); }
   ::testing::AssertionResult FocusElsewhere() {
     m_x.Focus(m_x.OtherWindow());
     return Frames(kFramesPerInput);
@@ -532,9 +536,12 @@ void SkipTheLogosIntoTheMainMenu(XPlayer& player, bool checkTheSkip = true) {
   EXPECT_TRUE(NoCardShown(player.screen));
   // The window that shows it (the OpenGL device made the program's window
   // afresh) takes the keyboard's focus, as a click on it would under a
-  // window manager.
+  // window manager. No frames are waited for: on a loaded machine the
+  // notice is seen late (the X server draws the program's frames late), and
+  // frames here would eat into what is left of its ten seconds before the
+  // first press.
   ASSERT_TRUE(player.FindWindow());
-  ASSERT_TRUE(player.FocusTheProgram());
+  player.FocusTheProgramAtOnce();
   ASSERT_EQ(player.ServerErrors(), 0);
   if (checkTheSkip) player.WaitUntil(notice + seconds(1));
   std::vector<Clock::time_point> presses;
