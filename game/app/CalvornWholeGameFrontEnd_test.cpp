@@ -147,15 +147,19 @@ class CalvornWholeGameFrontEndTest : public WholeGameTest {
     if (!text || !text->GetTextRender()) return u"?";
     return std::u16string(text->GetTextRender()->GetText());
   }
-  // The player opens the options page with the pause menu's button.
-  void ShowTheOptionsPage() {
+  // The player opens a page of the pause menu with its button, and the
+  // page's layer shows.
+  void ShowThePausePage(const char* button, const char* layer, const char* page) {
     ASSERT_EQ(QyFatalTextOf([&] {
-                ASSERT_TRUE(run->ClickControl(SampleInstallBuilder::kPauseOptions));
-                ASSERT_TRUE(WaitFor("the options page",
-                                    [&] { return IsLayerShown(SampleInstallBuilder::kOptionsLayer); }));
+                ASSERT_TRUE(run->ClickControl(button));
+                ASSERT_TRUE(WaitFor(page, [&] { return IsLayerShown(layer); }));
               }),
               "")
         << desktop.debugText();
+  }
+  void ShowTheOptionsPage() {
+    ShowThePausePage(SampleInstallBuilder::kPauseOptions, SampleInstallBuilder::kOptionsLayer,
+                     "the options page");
   }
   // The player clicks a control of the page shown.
   void Click(const char* control) { ASSERT_TRUE(run->ClickControl(control)) << control; }
@@ -353,13 +357,8 @@ TEST_F(CalvornWholeGameFrontEndTest, AnExtrasWebButtonWithoutAnAddressIsNotShown
       platform::SettingsRoot::User,
       SettingsTextWriter().Key(ZOR_SETTINGS_KEY).Text("WebHints", kHints).Text("WebMaker", "").str());
   ASSERT_NO_FATAL_FAILURE(PauseInPlay());
-  ASSERT_EQ(QyFatalTextOf([&] {
-              ASSERT_TRUE(run->ClickControl(SampleInstallBuilder::kPauseExtras));
-              ASSERT_TRUE(WaitFor("the extras page",
-                                  [&] { return IsLayerShown(SampleInstallBuilder::kExtrasLayer); }));
-            }),
-            "")
-      << desktop.debugText();
+  ASSERT_NO_FATAL_FAILURE(ShowThePausePage(SampleInstallBuilder::kPauseExtras,
+                                           SampleInstallBuilder::kExtrasLayer, "the extras page"));
   Gui::Control* hints = TheGui().FindControl(SampleInstallBuilder::kExtrasWebHints);
   Gui::Control* maker = TheGui().FindControl(SampleInstallBuilder::kExtrasWebMaker);
   ASSERT_NE(hints, nullptr);
