@@ -72,8 +72,6 @@ QySceneDebugView* DebugView() {
   return areas ? areas->GetDebugView() : nullptr;
 }
 
-// A switched-off area is left out of the update walk with its subtree: a
-// camera hung under it would keep its old world placement and view.
 bool IsSwitchedOn(const QySgAreaNode* area) {
   return (area->GetBaseFlags() & QY_BASEFLAG_ENABLED) != 0;
 }
@@ -137,8 +135,28 @@ void QyPortalManager::UnlinkArea(QySgAreaNode* area) {
 void QyPortalManager::MoveCameraUnder(QySgCameraNode* camera, QySgAreaNode* area) {
   const QyNodePtr hold(camera);
   if (camera->GetParent()) camera->Destroy(0);
-  area->AddChildFirst(camera);
   camera->SetArea(area);
+  HangCamera(camera);
+}
+
+// Whether an area is switched on or off does not change which area the
+// camera stands in: the walk starts there either way, and reaches through a
+// switched-off room's portals the rooms seen through it. But the update walk
+// leaves out a switched-off area with its subtree, so a camera hung under
+// one would keep its old world placement and view. While its area is off
+// the camera stands outside the tree, where its window refreshes it each
+// frame as it does any camera without a parent; it is hung under the area
+// again, as its first child, on the first pass that finds the area on.
+void QyPortalManager::HangCamera(QySgCameraNode* camera) {
+  auto* area = dynamic_cast<QySgAreaNode*>(camera->GetArea());
+  if (!area) return;
+  QySgNode* parent = camera->GetParent();
+  if (IsSwitchedOn(area)) {
+    if (!parent) area->AddChildFirst(camera);
+  } else if (parent == area) {
+    const QyNodePtr hold(camera);
+    camera->Destroy(0);
+  }
 }
 
 void QyPortalManager::UpdateCameraArea(QySgCameraNode* camera, const std::vector<QySgAreaNode*>& areas) {
@@ -164,7 +182,7 @@ void QyPortalManager::UpdateCameraArea(QySgCameraNode* camera, const std::vector
       const QyPortal& portal = *definition->GetPortal(i);
       // Only a portal with an area behind it leads anywhere.
       QySgAreaNode* target = portal.GetTarget();
-      if (!portal.GetLinked() || !target || !IsSwitchedOn(target)) continue;
+      if (!portal.GetLinked() || !target) continue;
       const QyPlane& plane = portal.GetPlane();
       const QyVector3 normal(plane.x, plane.y, plane.z);
       const float before = Distance(plane, previous);
@@ -183,21 +201,21 @@ void QyPortalManager::UpdateCameraArea(QySgCameraNode* camera, const std::vector
     }
   }
 
-  // 2. A camera that left its area (checked after a long move), or whose
-  // area was switched off, drops it.
+  // 2. A camera that left its area (checked after a long move) drops it.
   area = dynamic_cast<QySgAreaNode*>(camera->GetArea());
-  if (area) {
+  if (area && (moved > 1.0f || debugCamera)) {
     definition = area->GetAreaDefinition();
-    const bool left =
-        (moved > 1.0f || debugCamera) && (!definition || !definition->GetBounds().Contains(current));
-    if (left || !IsSwitchedOn(area)) {
+    if (!definition || !definition->GetBounds().Contains(current)) {
       if (camera->GetParent()) camera->Destroy(0);
       camera->SetArea(nullptr);
     }
   }
 
   // 3. Without an area: the area holding the camera, else the nearest.
-  if (camera->GetArea()) return;
+  if (camera->GetArea()) {
+    HangCamera(camera);
+    return;
+  }
   QySgAreaNode* chosen = nullptr;
   bool containing = false;
   float best = kNoDistance;
@@ -207,7 +225,7 @@ void QyPortalManager::UpdateCameraArea(QySgCameraNode* camera, const std::vector
       candidate->SetBaseFlags(candidate->GetBaseFlags() | kMarked);
       continue;
     }
-    if (!containing && (candidate->GetBaseFlags() & QY_AREA_EXCLUDED) == 0 && IsSwitchedOn(candidate)) {
+    if (!containing && (candidate->GetBaseFlags() & QY_AREA_EXCLUDED) == 0) {
       const QyBounds& bounds = candidateDefinition->GetBounds();
       if (bounds.Contains(current)) {
         chosen = candidate;
@@ -241,11 +259,14 @@ void QyPortalManager::MarkAllAreasVisible(QySgCameraNode* camera, const std::vec
     const QyDefAreaNode* definition = area->GetAreaDefinition();
     if (!definition) continue;
     for (std::uint32_t i = 0; i < definition->GetPortalCount(); ++i) definition->GetPortal(i)->SetPassed(1);
-    if (definition->GetBounds().Contains(position) && (area->GetBaseFlags() & QY_AREA_EXCLUDED) == 0 &&
-        IsSwitchedOn(area))
+    if (definition->GetBounds().Contains(position) && (area->GetBaseFlags() & QY_AREA_EXCLUDED) == 0)
       holding = area;
   }
-  if (holding) MoveCameraUnder(camera, holding);
+  if (holding) {
+    MoveCameraUnder(camera, holding);
+  } else {
+    HangCamera(camera);
+  }
 }
 
 void QyPortalManager::MarkPortallessAreasVisible(QySgCameraNode* camera,

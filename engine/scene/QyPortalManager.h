@@ -74,9 +74,12 @@ class QyPortalManager : public QyManagerBase {
   /// portal of its area it crossed since the last frame, drops an area it
   /// has left, and without an area takes the area holding it (else the
   /// nearest by box centre) among `areas`, the scene's areas in child order.
-  /// Only a switched-on area (Enabled) takes the camera, and a camera whose
-  /// area is switched off drops it: the update walk skips that area's
-  /// subtree. A camera that finds no area keeps none and stays where it is.
+  /// Whether an area is switched on (Enabled) does not enter into it; but
+  /// the camera is hung under its area, as the area's first child, only
+  /// while the area is on, and stands outside the tree while it is off (the
+  /// update walk leaves out a switched-off area's subtree; a window
+  /// refreshes a camera without a parent itself). A camera that finds no
+  /// area keeps none and stays where it is.
   void UpdateCameraArea(QySgCameraNode* camera, const std::vector<QySgAreaNode*>& areas);
   /// Builds in `result` the volume seen through `portal` from `volume`: 1
   /// when clipped; 0 when `result` is a copy of `volume` (eye at the
@@ -100,10 +103,14 @@ class QyPortalManager : public QyManagerBase {
   // descriptors name (`m_bFirstArea`: there is one); read again only when
   // the scene's child list or the set of linked areas has changed since.
   const std::vector<QySgAreaNode*>& AreasOf(QySgNode* scene);
+  // The disabled manager's pass: every area through the camera's whole view
+  // volume; the last area holding the camera that is not excluded takes it,
+  // hung in the tree as `UpdateCameraArea` hangs it.
   void MarkAllAreasVisible(QySgCameraNode* camera, const std::vector<QySgAreaNode*>& areas);
   void MarkPortallessAreasVisible(QySgCameraNode* camera, const std::vector<QySgAreaNode*>& areas);
   void Walk(QySgCameraNode* camera, QySgAreaNode* start);
   static void MoveCameraUnder(QySgCameraNode* camera, QySgAreaNode* area);
+  static void HangCamera(QySgCameraNode* camera);
 
   static QyPortalManager* ms_pInstance;
   QyPortalPtrArray m_aTouched;

@@ -143,32 +143,113 @@ TEST_F(QyPortalManagerTest, ACameraOutsideEveryAreaTakesTheNearest) {
   EXPECT_EQ(world.Camera()->GetArea(), c);
 }
 
-// A switched-off area is out of the update walk with all it holds: it
-// neither keeps the camera nor takes it, by the search or through a portal.
-TEST_F(QyPortalManagerTest, ASwitchedOffAreaNeitherKeepsNorTakesTheCamera) {
-  const auto switchOff = [](QySgAreaNode* area) {
-    area->SetBaseFlags(area->GetBaseFlags() & ~static_cast<std::uint32_t>(QY_BASEFLAG_ENABLED));
-  };
-  for (QySgAreaNode* area : {a, b, c, d}) area->SetBaseFlags(area->GetBaseFlags() | QY_BASEFLAG_ENABLED);
+void SwitchAreaOff(QySgAreaNode* area) {
+  area->SetBaseFlags(area->GetBaseFlags() & ~static_cast<std::uint32_t>(QY_BASEFLAG_ENABLED));
+}
+void SwitchAreaOn(QySgAreaNode* area) {
+  area->SetBaseFlags(area->GetBaseFlags() | QY_BASEFLAG_ENABLED);
+}
+
+// A script switches the room the camera stands in off for a frame, and on
+// again. The camera keeps its room throughout: while the room is off it
+// stands outside the tree (the update walk leaves out a switched-off area
+// with all it holds, and the window refreshes a camera without a parent),
+// and the walk still starts there, reaching the next room through its
+// opening when it looks that way. On the pass that finds the room on again
+// the camera hangs under it and the room is marked, with the next room
+// seen through the opening as before.
+TEST_F(QyPortalManagerTest, AStillCamerasRoomSwitchedOffForAFrameIsItsRoomAgainOnceOn) {
+  for (const float forward : {1.0f, -1.0f}) {
+    SCOPED_TRACE(forward > 0.0f ? "looking towards B" : "looking away from B");
+    const bool towardsB = forward > 0.0f;
+    SwitchAreaOn(a);
+    world.PlaceCamera(QyVector3(5, 2.5f, 0), forward);
+    world.Process();
+    ASSERT_EQ(world.Camera()->GetArea(), a);
+    ASSERT_EQ(world.Camera()->GetParent(), a);
+
+    SwitchAreaOff(a);
+    Unmark({a, b, c, d});
+    world.Process();
+    EXPECT_EQ(world.Camera()->GetArea(), a);
+    EXPECT_EQ(world.Camera()->GetParent(), nullptr);
+    EXPECT_FALSE(a->GetFirstChild() == world.Camera());
+    EXPECT_TRUE(Marked(a));
+    EXPECT_EQ(Marked(b), towardsB);
+
+    SwitchAreaOn(a);
+    Unmark({a, b, c, d});
+    world.Process();
+    EXPECT_EQ(world.Camera()->GetArea(), a);
+    EXPECT_EQ(world.Camera()->GetParent(), a);
+    EXPECT_EQ(a->GetFirstChild(), world.Camera());
+    EXPECT_TRUE(Marked(a));
+    ASSERT_EQ(a->GetVisibleVolumes().size(), 1u);
+    EXPECT_EQ(Marked(b), towardsB);
+    if (towardsB) {
+      ASSERT_EQ(b->GetVisibleVolumes().size(), 1u);
+      EXPECT_EQ(b->GetVisibleVolumes()[0].GetFromCamera(), 0u);  // through the opening
+    }
+  }
+}
+
+// The camera steps from B into C while C is switched off: it is in C, out of
+// the tree, and once C is on it hangs under C and C is marked.
+TEST_F(QyPortalManagerTest, ACameraThatCrossedIntoASwitchedOffRoomIsInItOnceItIsOn) {
+  world.PlaceCamera(QyVector3(19.8f, 2.5f, 0));
+  world.Process();
+  ASSERT_EQ(world.Camera()->GetArea(), b);
+  SwitchAreaOff(c);
+  world.MoveCamera(QyVector3(20.3f, 2.5f, 0));  // through the opening at x = 20
+  world.Process();
+  EXPECT_EQ(world.Camera()->GetArea(), c);
+  EXPECT_EQ(world.Camera()->GetParent(), nullptr);
+
+  // Standing still in C, which comes on.
+  world.PlaceCamera(QyVector3(20.3f, 2.5f, 0));
+  SwitchAreaOn(c);
+  Unmark({a, b, c, d});
+  world.Process();
+  EXPECT_EQ(world.Camera()->GetArea(), c);
+  EXPECT_EQ(world.Camera()->GetParent(), c);
+  EXPECT_EQ(c->GetFirstChild(), world.Camera());
+  EXPECT_TRUE(Marked(c));
+  EXPECT_FALSE(Marked(b));  // behind the camera
+
+  // The search finds the room holding the camera whether it is on or off.
+  if (world.Camera()->GetParent()) world.Camera()->Destroy(0);
+  world.Camera()->SetArea(nullptr);
+  SwitchAreaOff(c);
+  world.Process();
+  EXPECT_EQ(world.Camera()->GetArea(), c);
+  EXPECT_EQ(world.Camera()->GetParent(), nullptr);
+}
+
+// With culling disabled, the area holding the camera takes it whether it is
+// on or off; the camera hangs under it only while it is on.
+TEST_F(QyPortalManagerTest, DisabledCullingGivesTheCameraItsRoomAndHangsItThereOnlyWhileOn) {
+  world.portals.SetBaseFlags(world.portals.GetBaseFlags() & ~QY_BASEFLAG_ENABLED);
   world.PlaceCamera(QyVector3(5, 2.5f, 0));
   world.Process();
   ASSERT_EQ(world.Camera()->GetArea(), a);
   ASSERT_EQ(world.Camera()->GetParent(), a);
 
-  // Its area switched off under it, the camera standing still moves on to
-  // the nearest area that is on.
-  switchOff(a);
+  SwitchAreaOff(a);
   world.Process();
-  EXPECT_EQ(world.Camera()->GetArea(), b);
-  EXPECT_EQ(world.Camera()->GetParent(), b);
+  EXPECT_EQ(world.Camera()->GetArea(), a);
+  EXPECT_EQ(world.Camera()->GetParent(), nullptr);
 
-  // Across the opening into C, switched off: C does not take it.
-  switchOff(c);
-  world.PlaceCamera(QyVector3(19.8f, 2.5f, 0));
-  world.MoveCamera(QyVector3(20.3f, 2.5f, 0));
+  // Into B while it is off, out of every area, and B comes on.
+  SwitchAreaOff(b);
+  world.PlaceCamera(QyVector3(15, 2.5f, 0));
+  world.Process();
+  EXPECT_EQ(world.Camera()->GetArea(), b);
+  EXPECT_EQ(world.Camera()->GetParent(), nullptr);
+  SwitchAreaOn(b);
   world.Process();
   EXPECT_EQ(world.Camera()->GetArea(), b);
   EXPECT_EQ(world.Camera()->GetParent(), b);
+  for (QySgAreaNode* area : {a, b, c, d}) EXPECT_TRUE(Marked(area));
 }
 
 TEST_F(QyPortalManagerTest, WithEveryAreaExcludedTheCameraStaysWhereItIs) {
