@@ -159,27 +159,40 @@ struct XQScriptVMOps {
   static void AssignWord(VM& vm) { vm.AssignWord(); }
   static void AssignVector3(VM& vm) { vm.AssignVector(false); }
 
+  // Reports the text in stack cell `at` as no operand of `op`, taking the
+  // top `count` cells (as many as there are).
+  static void RefuseText(VM& vm, std::uint32_t at, std::uint32_t count, std::uint16_t op) {
+    const XQProcess& p = *vm.m_ptrProcess;
+    char shown[64];
+    vm.FormatValue(shown, sizeof shown, p.m_exprValues[at], p.m_exprTypes[at]);
+    for (std::uint32_t i = 0; i < count && p.m_topOfExprStack > 0; ++i) vm.Pop();
+    XQFatalError(__FILE__, __LINE__, "Can't use string '%s' in %s at runtime", shown,
+                 XQScriptVM::ms_vmOpInfos[op - XQ_VM_FIRST_OPCODE].name);
+    vm.m_fault = true;
+  }
+
   // A text among the top `count` operands of number arithmetic or of an
   // ordering: refused as it is refused into a number, for its cell holds its
   // address, which differs from run to run. The operands are taken either way.
   static bool RefusesText(VM& vm, std::uint32_t count, std::uint16_t op) {
     const XQProcess& p = *vm.m_ptrProcess;
-    const XQExprCell* text = nullptr;
-    std::int32_t textType = TY_NONE;
     // The left operand first, as it was written.
     for (std::uint32_t i = count; i >= 1; --i) {
       if (i > p.m_topOfExprStack || !IsTextType(p.m_exprTypes[p.m_topOfExprStack - i])) continue;
-      text = &p.m_exprValues[p.m_topOfExprStack - i];
-      textType = p.m_exprTypes[p.m_topOfExprStack - i];
-      break;
+      RefuseText(vm, p.m_topOfExprStack - i, count, op);
+      return true;
     }
-    if (!text) return false;
-    char shown[64];
-    vm.FormatValue(shown, sizeof shown, *text, textType);
-    for (std::uint32_t i = 0; i < count && p.m_topOfExprStack > 0; ++i) vm.Pop();
-    XQFatalError(__FILE__, __LINE__, "Can't use string '%s' in %s at runtime", shown,
-                 XQScriptVM::ms_vmOpInfos[op - XQ_VM_FIRST_OPCODE].name);
-    vm.m_fault = true;
+    return false;
+  }
+
+  // A text as the index of an array element, on the stack's top: refused
+  // alike, for as a number its address would pick another element in each
+  // run, or none. The index and the `values` under it (an assignment's) are
+  // taken either way; nothing is read or stored.
+  static bool RefusesTextIndex(VM& vm, std::uint32_t values, std::uint16_t op) {
+    const XQProcess& p = *vm.m_ptrProcess;
+    if (p.m_topOfExprStack == 0 || !IsTextType(p.m_exprTypes[p.m_topOfExprStack - 1])) return false;
+    RefuseText(vm, p.m_topOfExprStack - 1, 1 + values, op);
     return true;
   }
 
@@ -380,15 +393,21 @@ struct XQScriptVMOps {
     vm.m_pc = static_cast<std::int32_t>(target);
   }
   static void StateVarWordElement(VM& vm) {
+    if (RefusesTextIndex(vm, 0, OP_DT_STATEVAR_WORD_ARRAY_ELEMENT)) return;
     const auto index = static_cast<std::int32_t>(vm.Pop());
     if (vm.ReadVariableReference()) vm.ReadStateVariable(index);
   }
   static void StateVarVector3Element(VM& vm) {
+    if (RefusesTextIndex(vm, 0, OP_DT_STATEVAR_VECTOR3_ARRAY_ELEMENT)) return;
     const auto index = static_cast<std::int32_t>(vm.Pop());
     if (vm.ReadVariableReference()) vm.PushVectorOf(index);
   }
-  static void AssignWordElement(VM& vm) { vm.AssignWordArrayElement(); }
-  static void AssignVector3Element(VM& vm) { vm.AssignVector(true); }
+  static void AssignWordElement(VM& vm) {
+    if (!RefusesTextIndex(vm, 1, OP_ASSIGN_WORD_ARRAY_ELEMENT)) vm.AssignWordArrayElement();
+  }
+  static void AssignVector3Element(VM& vm) {
+    if (!RefusesTextIndex(vm, 3, OP_ASSIGN_VECTOR3_ARRAY_ELEMENT)) vm.AssignVector(true);
+  }
   static void BitAnd(VM& vm) {
     if (RefusesText(vm, 2, OP_BITWISE_AND)) return;
     const std::uint32_t r = vm.Pop(), l = vm.Pop();

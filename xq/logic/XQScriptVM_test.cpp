@@ -1,6 +1,8 @@
 #include "xq/logic/XQScriptVM.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
@@ -44,12 +46,19 @@ class XQScriptVMTest : public ::testing::TestWithParam<bool> {
   }
   // The bytes of `code` are new: as the owner of a code buffer does, drops
   // the old translation and (when translating) makes one of them.
-  void Retranslate() {
+  void Retranslate() { Retranslate(code.data()); }
+  void Retranslate(const unsigned char* bytes) {
     if (translation) translation->Drop();
     translation.reset();
     if (GetParam())
-      translation =
-          std::make_shared<XQScriptTranslation>(code.data(), static_cast<std::int32_t>(code.size()));
+      translation = std::make_shared<XQScriptTranslation>(bytes, static_cast<std::int32_t>(code.size()));
+  }
+  // As Load, but with the code copied to `place` and run there.
+  void LoadAt(ScriptAssembler& a, unsigned char* place) {
+    code = a.Finish();
+    std::memcpy(place, code.data(), code.size());
+    Retranslate(place);
+    P().SetCode(place, static_cast<std::int32_t>(code.size()), translation);
   }
   void SetCodeOf(XQProcess& process) {
     process.SetCode(code.data(), static_cast<std::int32_t>(code.size()), translation);
@@ -1104,6 +1113,118 @@ TEST_P(XQScriptVMTest, NumberOperationsRefuseTexts) {
       ScriptAssembler a;
       text.push(a);
       refused(a, op, text.shown);
+    }
+  }
+}
+
+// Memory at addresses that end in a small number (their low 32 bits), where a
+// text's cell read as a number names an element that exists: the two pages
+// round a 4 GiB boundary, inside a reservation wide enough to hold one. Kept
+// for the whole run, as a process may still point at code there.
+class LowAddressPages {
+ public:
+  LowAddressPages()
+      : m_page(static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE))), m_span(kBoundary + 2 * m_page) {
+    void* reserved = mmap(nullptr, m_span, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (reserved == MAP_FAILED) return;
+    m_reserved = reserved;
+    const std::uintptr_t boundary =
+        (reinterpret_cast<std::uintptr_t>(reserved) + m_page + kBoundary - 1) & ~(kBoundary - 1);
+    if (mprotect(reinterpret_cast<void*>(boundary - m_page), 2 * m_page, PROT_READ | PROT_WRITE) == 0)
+      m_boundary = reinterpret_cast<unsigned char*>(boundary);
+  }
+  ~LowAddressPages() {
+    if (m_reserved) munmap(m_reserved, m_span);
+  }
+  LowAddressPages(const LowAddressPages&) = delete;
+  LowAddressPages& operator=(const LowAddressPages&) = delete;
+
+  // The byte whose address ends in `low` (less than a page either way), or
+  // null when there is no such memory.
+  unsigned char* At(std::int32_t low) const { return m_boundary ? m_boundary + low : nullptr; }
+
+ private:
+  static constexpr std::uintptr_t kBoundary = std::uintptr_t{1} << 32;
+  const std::uintptr_t m_page;
+  const std::uintptr_t m_span;
+  void* m_reserved = nullptr;
+  unsigned char* m_boundary = nullptr;
+};
+
+// A text is no index of an array element, read or assigned: taken as a
+// number, its address would pick another element in each run, or none, and
+// an element when the address ends in a number below the count (as a text in
+// code at such an address does here). It is refused as a text operand of
+// arithmetic is, whatever the text, and no element is read or stored.
+TEST_P(XQScriptVMTest, ElementIndicesRefuseTexts) {
+  AddArrays(logic);
+  XQStateVariables& vars = *logic.Core().GetStateVariables();
+  logic.Core().Lob(0).results = {0};
+  static const LowAddressPages pages;
+  ASSERT_NE(pages.At(0), nullptr) << "no memory at a 4 GiB boundary";
+  // Everything an element read or assignment here could change.
+  auto state = [&] {
+    std::vector<float> all = {static_cast<float>(vars.GetInteger("global", "count"))};
+    all.insert(all.end(), vars.GetVector3("global", "pos"), vars.GetVector3("global", "pos") + 3);
+    for (std::int32_t i = 0; i < 2; ++i) {
+      all.push_back(static_cast<float>(vars.GetIntegerArray("arr", "ints")[i]));
+      all.insert(all.end(), vars.GetVector3("arr", "vecs", i), vars.GetVector3("arr", "vecs", i) + 3);
+    }
+    return all;
+  };
+  // The opcodes that pop an index: what they pop first (an assignment's
+  // values), and the instruction with what a read feeds.
+  const struct {
+    std::uint16_t op;
+    const char* array;
+    std::function<void(ScriptAssembler&)> values;
+    std::function<void(ScriptAssembler&)> access;
+  } rows[] = {
+      {OP_DT_STATEVAR_WORD_ARRAY_ELEMENT, "ints", [](ScriptAssembler&) {},
+       [](ScriptAssembler& a) {
+         a.Op(OP_DT_STATEVAR_WORD_ARRAY_ELEMENT)
+             .VarRef("arr", "ints")
+             .Op(OP_ASSIGN_WORD)
+             .VarRef("global", "count");
+       }},
+      {OP_DT_STATEVAR_VECTOR3_ARRAY_ELEMENT, "vecs", [](ScriptAssembler&) {},
+       [](ScriptAssembler& a) {
+         a.Op(OP_DT_STATEVAR_VECTOR3_ARRAY_ELEMENT).VarRef("arr", "vecs").Word(0);
+         a.Op(OP_ASSIGN_VECTOR3).VarRef("global", "pos");
+       }},
+      {OP_ASSIGN_WORD_ARRAY_ELEMENT, "ints", [](ScriptAssembler& a) { a.Word(42); },
+       [](ScriptAssembler& a) { a.Op(OP_ASSIGN_WORD_ARRAY_ELEMENT).VarRef("arr", "ints"); }},
+      {OP_ASSIGN_WORD_ARRAY_ELEMENT, "vecs", [](ScriptAssembler& a) { a.Op(OP_DT_WORD).F32(9.0f); },
+       [](ScriptAssembler& a) { a.Op(OP_ASSIGN_WORD_ARRAY_ELEMENT).VarRef("arr", "vecs").Word(0); }},
+      {OP_ASSIGN_VECTOR3_ARRAY_ELEMENT, "vecs",
+       [](ScriptAssembler& a) { a.Op(OP_DT_VECTOR3).F32(7.0f).F32(8.0f).F32(9.0f); },
+       [](ScriptAssembler& a) { a.Op(OP_ASSIGN_VECTOR3_ARRAY_ELEMENT).VarRef("arr", "vecs"); }},
+  };
+  // A text in the code (placed at an address ending in 1), one read from a
+  // mutable string, and a variable reference's names (the variable's on top).
+  const struct {
+    const char* shown;
+    std::function<void(ScriptAssembler&)> push;
+  } texts[] = {
+      {"hi", [](ScriptAssembler& a) { a.Op(OP_DT_STRING).String("hi"); }},
+      {"abc", [](ScriptAssembler& a) { a.Op(OP_DT_STATEVAR_WORD).VarRef("global", "text"); }},
+      {"count", [](ScriptAssembler& a) { a.Op(OP_DT_VAR_REF).VarRef("global", "count"); }},
+  };
+  for (const auto& row : rows) {
+    const char* name = XQScriptVM::ms_vmOpInfos[row.op - XQ_VM_FIRST_OPCODE].name;
+    for (const auto& text : texts) {
+      SCOPED_TRACE(std::string(name) + " arr." + row.array + " " + text.shown);
+      ScriptAssembler a;
+      row.values(a);
+      const std::int32_t textAt = a.Offset() + 2;
+      text.push(a);
+      row.access(a);
+      a.Call(0x1000, 0);
+      LoadAt(a, pages.At(1) - textAt);
+      const std::vector<float> before = state();
+      EXPECT_EQ(RunExpectingFatal(),
+                std::string("Can't use string '") + text.shown + "' in " + name + " at runtime");
+      EXPECT_EQ(state(), before);
     }
   }
 }
