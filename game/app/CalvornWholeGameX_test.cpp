@@ -523,13 +523,23 @@ bool SetShown(const Window& w) {
 
 // The logos: the legal notice fills the window and a key skips it (it takes
 // the key only after its first second, so the key is pressed again until
-// the notice starts to fade out); then the main menu. With `checkTheSkip`
-// the key, not the notice's own ten seconds, ended it: the first press
-// comes a second after the notice was first seen, and the fade began with
-// it, however slowly the program draws (a notice that took no key would
-// stay until its ten seconds are over, one gone on its own before then
-// leaves no press to skip it). Without it a notice gone before the first
-// press passes (the first-run case checks the window, not the notice).
+// the notice starts to fade out); then the main menu.
+//
+// With `checkTheSkip` the key, not the notice's own ten seconds, ended it.
+// The first press waits until a second after the notice was first seen,
+// and the notice began no later than it was seen: every press comes after
+// its first second by construction, so the first press is the one that
+// must skip it, and the fade must begin within that press's frames. A
+// notice that took no key, or took it only later, would stay under further
+// presses until its ten seconds are over; one gone on its own before then
+// leaves no press at all. (Only a notice seen some eight seconds after it
+// began could end on its own within the first press's frames and pass for
+// skipped: when it began, the screen does not tell.)
+//
+// Without it the presses begin at once: the fade must begin no later than
+// the first press made a second after the notice showed, and a notice gone
+// before the first press passes (the first-run case checks the window, not
+// the notice).
 void SkipTheLogosIntoTheMainMenu(XPlayer& player, bool checkTheSkip = true) {
   ASSERT_TRUE(player.WaitFor("1_logos", NoticeShown, kStartLimit));
   const Clock::time_point notice = Clock::now();
@@ -548,16 +558,20 @@ void SkipTheLogosIntoTheMainMenu(XPlayer& player, bool checkTheSkip = true) {
   ASSERT_TRUE(player.TapKeyUntilItFades(
       "2_notice_skipped", XvfbSession::kKeySpace, [](const Window& w) { return w.BlackShare() > 0.5; },
       presses));
-  if (!checkTheSkip && presses.empty()) presses.push_back(notice);
-  ASSERT_FALSE(presses.empty()) << "the notice went before any key";
-  const auto firstAfterASecond = std::find_if(
-      presses.begin(), presses.end(), [&](Clock::time_point at) { return at - notice >= seconds(1); });
   if (checkTheSkip) {
-    ASSERT_NE(firstAfterASecond, presses.end()) << "no key came a second after the notice";
+    ASSERT_FALSE(presses.empty()) << "the notice went before any key";
+    EXPECT_EQ(presses.size(), 1u) << "the first press, a second after the notice showed, did not skip it: it "
+                                     "began to fade only with press "
+                                  << presses.size() << ", "
+                                  << std::chrono::duration<double>(presses.back() - notice).count()
+                                  << " s after it showed";
+  } else {
+    const auto firstAfterASecond = std::find_if(
+        presses.begin(), presses.end(), [&](Clock::time_point at) { return at - notice >= seconds(1); });
+    EXPECT_LE(presses.size(), static_cast<std::size_t>(firstAfterASecond - presses.begin()) + 1)
+        << "the key skipped the notice: " << presses.size()
+        << " presses, the first a second after it showed: " << (firstAfterASecond - presses.begin()) + 1;
   }
-  EXPECT_LE(presses.size(), static_cast<std::size_t>(firstAfterASecond - presses.begin()) + 1)
-      << "the key skipped the notice: " << presses.size()
-      << " presses, the first a second after it showed: " << (firstAfterASecond - presses.begin()) + 1;
   // The logo movie plays out first, on a loaded machine a frame at a time.
   ASSERT_TRUE(player.WaitFor("3_main_menu", MainMenuShown, kStartLimit));
 }

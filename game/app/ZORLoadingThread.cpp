@@ -49,8 +49,7 @@ constexpr std::uint32_t kLinearFilter = 2;
 // Texture addressing of the layout's textures: clamped at the edges.
 constexpr std::uint32_t kClampAddress = 2;
 
-// The screen whose font writes the text.
-const char* const kScreenName = "fe_main";
+// The control whose image is the title picture.
 const char* const kTitleControlName = "fe_title_text";
 
 platform::GpuDevice* Device() {
@@ -90,16 +89,13 @@ void ZORLoadingThread::ScreenSize(std::uint32_t& width, std::uint32_t& height) {
 
 void ZORLoadingThread::BuildText(Gui::Gui* gui, Gui::GlyphList& glyphs) const {
   if (!gui) return;
-  const Gui::GuiFont* font = nullptr;
-  float sizeValue = 0.0f;
-  const Gui::Layer* screen = gui->FindScreen(kScreenName);
-  if (!screen && !m_pFrontEndFont) screen = gui->GetCurrentScreen();
-  if (screen) {
-    font = screen->GetFont();
-    sizeValue = screen->GetFontSize();
-  } else {
-    font = m_pFrontEndFont;
-    sizeValue = m_frontEndFontSize;
+  const Gui::GuiFont* font = m_pFrontEndFont;
+  float sizeValue = m_frontEndFontSize;
+  if (!font) {
+    if (const Gui::Layer* screen = gui->GetCurrentScreen()) {
+      font = screen->GetFont();
+      sizeValue = screen->GetFontSize();
+    }
   }
   if (!font) return;
   Gui::GString<char16_t> text;

@@ -76,7 +76,7 @@ class ZORLoadingThread {
   ZORLoadingThread& operator=(const ZORLoadingThread&) = delete;
 
   /// Lays the screen out for the current screen size: the veil, the glyphs
-  /// of "S_LOADING" translated (none without a GUI screen or font) and the
+  /// of "S_LOADING" translated (none without a GUI or a font) and the
   /// title picture of the GUI's "fe_title_text" control; 4 n + 8 vertices
   /// and 6 n + 12 indices for n glyphs, kept for the main thread and, when
   /// the device exists, in a vertex and an index buffer of the device.
@@ -85,9 +85,10 @@ class ZORLoadingThread {
   void SetGui(Gui::Gui* gui) { m_pGui = gui; }
   /// The font the front end's menus write with (not owned; it lives as long
   /// as the GUI's screen) and its size value, of which the word takes a
-  /// quarter; null: none. A screen "fe_main" that the GUI holds among its
-  /// screens comes first; without either the GUI's current screen's font
-  /// is taken. Read at the next layout.
+  /// quarter; null: none. The front end hands it over as it starts. Without
+  /// it the GUI's current screen's font is taken, and without either there
+  /// is no text; no screen or layer is looked up by its name. Read at the
+  /// next layout.
   void SetFrontEndFont(const Gui::GuiFont* font, float sizeValue) {
     m_pFrontEndFont = font;
     m_frontEndFontSize = sizeValue;
@@ -162,9 +163,8 @@ class ZORLoadingThread {
   void AdvanceText(float seconds);
   void ThreadProc();
   void DrawThreadFrame(platform::GpuDevice& device, float step);
-  // Lays the glyphs of the loading text out with the font of the "fe_main"
-  // screen, the front end's or the current screen's; none without a GUI or
-  // font.
+  // Lays the glyphs of the loading text out with the front end's font or
+  // else the current screen's; none without a GUI or font.
   void BuildText(Gui::Gui* gui, Gui::GlyphList& glyphs) const;
   // Appends one quad to the group being built, in GUI or screen units, with
   // the scales to the device's pixels and to the 2D drawing's coordinates.

@@ -23,6 +23,7 @@
 #include "platform/GpuDevice.h"
 #include "tests/support/GuiFontBuilder.h"
 #include "tests/support/HeadlessEngine.h"
+#include "tests/support/InterfaceGui.h"
 #include "tests/support/TestPlatform.h"
 #include "xq/graphics/XQTextureQy.h"
 
@@ -159,8 +160,8 @@ TEST(ZORLoadingThreadAlphaTest, CharactersAppearOneByOneThenAllFadeOut) {
 
 /// A GUI of 1000 x 1000 units on a screen of 800 x 600 pixels whose 2D
 /// drawing spans 1000 x 750; the untranslated text is "S_LOADING". The
-/// "fe_main" screen writes with a font of 10 x 20 glyphs at size 20 (a
-/// quarter of its font size 80), so the glyphs keep their size.
+/// front end's font has 10 x 20 glyphs, written at size 20 (a quarter of
+/// its size value 80), so the glyphs keep their size.
 class ZORLoadingThreadLayoutTest : public ::testing::Test {
  protected:
   ZORLoadingThreadLayoutTest() {
@@ -173,12 +174,15 @@ class ZORLoadingThreadLayoutTest : public ::testing::Test {
     static_cast<QyDefTextureNode*>(textureNode.Get())->SetResource(resource);
   }
 
-  Gui::Layer* AddScreen(const char* name, const Gui::GuiFont* font) {
-    auto screen = NamedLayer(gui, name);
+  // A screen of the fixture's GUI, or of `to`, with that name, writing
+  // with `font` at the size value 80.
+  Gui::Layer* AddScreen(const char* name, const Gui::GuiFont* font) { return AddScreen(gui, name, font); }
+  static Gui::Layer* AddScreen(Gui::Gui& to, const char* name, const Gui::GuiFont* font) {
+    auto screen = NamedLayer(to, name);
     screen->SetFont(const_cast<Gui::GuiFont*>(font));
     screen->SetFontSize(80.0f);
     Gui::Layer* added = screen.get();
-    gui.AddScreen(std::move(screen));
+    to.AddScreen(std::move(screen));
     return added;
   }
 
@@ -235,12 +239,9 @@ TEST_F(ZORLoadingThreadLayoutTest, LaysOutFourVerticesAndSixIndicesPerGlyphBesid
     std::unique_ptr<Gui::GuiFont> font = BuildGuiFont(c.glyphs, &page);
     Gui::Gui own;
     own.SetReferenceSize(1000, 1000);
-    auto screen = NamedLayer(own, "fe_main");
-    screen->SetFont(font.get());
-    screen->SetFontSize(80.0f);
-    own.AddScreen(std::move(screen));
     ZORLoadingThread layout;
     layout.SetGui(&own);
+    layout.SetFrontEndFont(font.get(), 80.0f);
     layout.RebuildLayout();
     EXPECT_EQ(layout.GetCharacterCount(), c.n);
     EXPECT_EQ(layout.GetVertexCount(), 4 * c.n + 8);
@@ -260,7 +261,7 @@ TEST_F(ZORLoadingThreadLayoutTest, LaysOutFourVerticesAndSixIndicesPerGlyphBesid
 
 TEST_F(ZORLoadingThreadLayoutTest, PlacesTheVeilOnTheScreenAndTheTextTwentyUnitsFromTheLowerRight) {
   std::unique_ptr<Gui::GuiFont> font = BuildGuiFont(u"LOAD", &page);
-  AddScreen("fe_main", font.get());
+  loading.SetFrontEndFont(font.get(), 80.0f);
   loading.RebuildLayout();
   const std::vector<QyVector3>& main = loading.GetPositions();
   const std::vector<ZORLoadingThread::DeviceVertex>& device = loading.GetDeviceVertices();
@@ -313,9 +314,9 @@ TEST_F(ZORLoadingThreadLayoutTest, PlacesTheVeilOnTheScreenAndTheTextTwentyUnits
   }
 }
 
-TEST_F(ZORLoadingThreadLayoutTest, TakesTheCurrentScreenWithoutFeMainAndNoTextWithoutEither) {
+TEST_F(ZORLoadingThreadLayoutTest, TakesTheCurrentScreensFontWithoutTheFrontEndsAndNoTextWithoutEither) {
   std::unique_ptr<Gui::GuiFont> wide = BuildGuiFont(u"LOAD", &page, 30, 20);
-  loading.RebuildLayout();  // no screen at all
+  loading.RebuildLayout();  // no font at all
   EXPECT_EQ(loading.GetCharacterCount(), 0u);
   EXPECT_EQ(loading.GetGroup(ZORLoadingThread::GROUP_TEXT).triangleCount, 0u);
   EXPECT_EQ(loading.GetVertexCount(), 8u);
@@ -327,41 +328,52 @@ TEST_F(ZORLoadingThreadLayoutTest, TakesTheCurrentScreenWithoutFeMainAndNoTextWi
   // 4 glyphs of 30 units: the text starts at 1000 - 120 - 20.
   EXPECT_FLOAT_EQ(loading.GetPositions()[4].x, 860.0f);
 
-  // A screen without a font writes nothing.
+  // A current screen without a font writes nothing.
   Gui::Gui bare;
-  bare.AddScreen(NamedLayer(bare, "fe_main"));
+  bare.AddScreen(NamedLayer(bare, "fe_options"));
+  bare.SetCurrentScreen(bare.FindScreen("fe_options"));
   loading.SetGui(&bare);
   loading.RebuildLayout();
   EXPECT_EQ(loading.GetCharacterCount(), 0u);
 }
 
-// The front end hands over its font. A layer of the screen file named
-// "fe_main" and the current screen, each with a font of wider glyphs, do not
-// change it.
+// The front end hands over its font. Neither the screen file's layer named
+// "fe_main" nor a screen of that name among the GUI's (in a GUI of its own:
+// its name would clash with the file layer's slots) changes it, nor does
+// the current screen, each with a font of wider glyphs.
 TEST_F(ZORLoadingThreadLayoutTest, WritesInTheFrontEndsFontWhateverTheScreenFilesLayersAreNamed) {
   std::unique_ptr<Gui::GuiFont> menus = BuildGuiFont(u"LOAD", &page);
   std::unique_ptr<Gui::GuiFont> wide = BuildGuiFont(u"LOAD", &page, 30, 20);
-  const std::unique_ptr<Gui::Layer> fromTheFile = NamedLayer(gui, "fe_main");
+  InterfaceGui file({"fe_main"});
+  Gui::Gui& withTheFile = file.Root();
+  withTheFile.SetReferenceSize(1000, 1000);
+  Gui::Layer* fromTheFile = file.Layer("fe_main");
+  ASSERT_NE(fromTheFile, nullptr);
   fromTheFile->SetFont(wide.get());
   fromTheFile->SetFontSize(80.0f);
+  withTheFile.SetCurrentScreen(AddScreen(withTheFile, "fe_options", wide.get()));
+  AddScreen("fe_main", wide.get());
   gui.SetCurrentScreen(AddScreen("fe_options", wide.get()));
-  loading.SetFrontEndFont(menus.get(), 80.0f);
-  loading.RebuildLayout();
-  ASSERT_EQ(loading.GetCharacterCount(), 4u);
-  // 4 glyphs of 10 x 20 units (a quarter of the size value 80): from (940,
-  // 960), the 2D drawing at 0.75 a unit down.
-  EXPECT_FLOAT_EQ(loading.GetPositions()[4].x, 940.0f);
-  EXPECT_FLOAT_EQ(loading.GetPositions()[5].y, 960.0f * 0.75f);
-  EXPECT_EQ(loading.GetGroup(ZORLoadingThread::GROUP_TEXT).texture, &texture);
-  // Without it, the current screen's font.
-  loading.SetFrontEndFont(nullptr, 0.0f);
-  loading.RebuildLayout();
-  EXPECT_FLOAT_EQ(loading.GetPositions()[4].x, 860.0f);
+  for (Gui::Gui* each : {&withTheFile, &gui}) {
+    loading.SetGui(each);
+    loading.SetFrontEndFont(menus.get(), 80.0f);
+    loading.RebuildLayout();
+    ASSERT_EQ(loading.GetCharacterCount(), 4u);
+    // 4 glyphs of 10 x 20 units (a quarter of the size value 80): from (940,
+    // 960), the 2D drawing at 0.75 a unit down.
+    EXPECT_FLOAT_EQ(loading.GetPositions()[4].x, 940.0f) << (each == &gui ? "a screen" : "the file's layer");
+    EXPECT_FLOAT_EQ(loading.GetPositions()[5].y, 960.0f * 0.75f);
+    EXPECT_EQ(loading.GetGroup(ZORLoadingThread::GROUP_TEXT).texture, &texture);
+    // Without it, the current screen's font.
+    loading.SetFrontEndFont(nullptr, 0.0f);
+    loading.RebuildLayout();
+    EXPECT_FLOAT_EQ(loading.GetPositions()[4].x, 860.0f);
+  }
 }
 
 TEST_F(ZORLoadingThreadLayoutTest, CentresTheTitlePictureWhenTheControlHasOne) {
   std::unique_ptr<Gui::GuiFont> font = BuildGuiFont(u"LOAD", &page);
-  AddScreen("fe_main", font.get());
+  loading.SetFrontEndFont(font.get(), 80.0f);
   loading.RebuildLayout();
   EXPECT_EQ(loading.GetGroup(ZORLoadingThread::GROUP_TITLE).triangleCount, 0u);  // no "fe_title_text"
 
@@ -387,7 +399,7 @@ TEST_F(ZORLoadingThreadLayoutTest, CentresTheTitlePictureWhenTheControlHasOne) {
 
 TEST_F(ZORLoadingThreadLayoutTest, EachFrameSetsTheAlphasOfVeilAndCharactersBeforeTheTextMoves) {
   std::unique_ptr<Gui::GuiFont> font = BuildGuiFont(u"LOAD", &page);
-  AddScreen("fe_main", font.get());
+  loading.SetFrontEndFont(font.get(), 80.0f);
   loading.SetActive(true);
   // Each step: whether the screen is put away first, the frame time, then
   // the fade and the alphas of the veil and the four characters the frame
@@ -428,7 +440,7 @@ TEST_F(ZORLoadingThreadLayoutTest, EachFrameSetsTheAlphasOfVeilAndCharactersBefo
 
 TEST_F(ZORLoadingThreadLayoutTest, TheMainThreadDrawsVeilAndTextInLayerNine) {
   std::unique_ptr<Gui::GuiFont> font = BuildGuiFont(u"LOAD", &page);
-  AddScreen("fe_main", font.get());
+  loading.SetFrontEndFont(font.get(), 80.0f);
   Gui::Entry title(Gui::ControlDef(&gui, "fe_title_text"));
   Gui::SingleTexture image("title", &texture);
   title.SetImage(&image);
@@ -456,7 +468,7 @@ TEST_F(ZORLoadingThreadLayoutTest, TheMainThreadDrawsVeilAndTextInLayerNine) {
 
 TEST_F(ZORLoadingThreadLayoutTest, ASizeChangeRebuildsAtTheNextActivationOrRender) {
   std::unique_ptr<Gui::GuiFont> font = BuildGuiFont(u"LOAD", &page);
-  AddScreen("fe_main", font.get());
+  loading.SetFrontEndFont(font.get(), 80.0f);
   loading.SetActive(true);
   EXPECT_EQ(loading.GetLayoutCount(), 1u);
   windows.SetBackBufferSize(1024, 768);
@@ -538,14 +550,11 @@ TEST(ZORLoadingThreadDeviceTest, TheThreadDrawsVeilAndTextFromItsOwnBuffers) {
   Gui::SingleTexture page("page", &texture);
   std::unique_ptr<Gui::GuiFont> font = BuildGuiFont(u"LOAD", &page);
   Gui::Gui gui;
-  auto screen = NamedLayer(gui, "fe_main");
-  screen->SetFont(font.get());
-  screen->SetFontSize(80.0f);
-  gui.AddScreen(std::move(screen));
   const std::size_t buffersBefore = device.liveBuffers();
   {
     ZORLoadingThread loading;
     loading.SetGui(&gui);
+    loading.SetFrontEndFont(font.get(), 80.0f);
     device.ClearCalls();
     loading.SetActive(true);
     // 4 n + 8 vertices of 28 bytes and 6 n + 12 16-bit indices, write-only
