@@ -1,25 +1,30 @@
 #include "platform/sdl/SdlServices.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <condition_variable>
 #include <fstream>
-#include <functional>
-#include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
+#include <utility>
 
 #include "tests/support/TempDirectory.h"
 
 namespace platform {
 namespace {
+
+using std::chrono::milliseconds;
+
+constexpr milliseconds kAMinute = std::chrono::minutes(1);
 
 // The processor time this process has used so far, all its threads.
 std::chrono::microseconds ProcessorTime() {
@@ -31,93 +36,201 @@ std::chrono::microseconds ProcessorTime() {
   return time(usage.ru_utime) + time(usage.ru_stime);
 }
 
-// Runs `call`, which blocks, on a thread of its own and waits for it at most
-// a minute: its result, or nothing when it has not returned by then (its
-// thread is left blocked, to end with the process). The wait blocks too:
-// on a loaded machine, the core goes to the opener waited for; a wait that
-// took it instead is reported.
-std::optional<int> ReturnedWithinAMinute(std::function<int()> call) {
-  struct Shared {
-    std::mutex mutex;
-    std::condition_variable returned;
-    std::optional<int> result;
-  };
-  const auto shared = std::make_shared<Shared>();
+// Waits until `fd` is readable, at most `limit`: whether it became so. The
+// wait blocks in the kernel on the test's own thread, so nothing of it
+// outlives the call: on a loaded machine the core goes to the opener waited
+// for, and a wait that took it instead is reported.
+bool ReadableWithin(int fd, milliseconds limit) {
   const auto wallStart = std::chrono::steady_clock::now();
   const auto processorStart = ProcessorTime();
-  std::thread([shared, call = std::move(call)] {
-    const int result = call();
-    {
-      const std::lock_guard<std::mutex> hold(shared->mutex);
-      shared->result = result;
+  const auto deadline = wallStart + limit;
+  bool readable = false;
+  for (;;) {
+    const auto left = std::chrono::ceil<milliseconds>(deadline - std::chrono::steady_clock::now());
+    pollfd ready{fd, POLLIN, 0};
+    const int result = ::poll(&ready, 1, static_cast<int>(std::max<milliseconds::rep>(left.count(), 0)));
+    if (result > 0) {
+      readable = true;
+      break;
     }
-    shared->returned.notify_all();
-  }).detach();
-  std::optional<int> result;
-  {
-    std::unique_lock<std::mutex> hold(shared->mutex);
-    shared->returned.wait_for(hold, std::chrono::minutes(1), [&] { return shared->result.has_value(); });
-    result = shared->result;
+    if (result == 0 || errno != EINTR) break;
   }
   const auto wall = std::chrono::steady_clock::now() - wallStart;
   const auto processor = ProcessorTime() - processorStart;
-  EXPECT_LT(processor * 4, wall + std::chrono::milliseconds(4))
+  EXPECT_LT(processor * 4, wall + milliseconds(4))
       << "the wait used the processor for " << processor.count() << " us of its "
       << std::chrono::duration_cast<std::chrono::microseconds>(wall).count() << " us";
-  return result;
+  return readable;
 }
 
-// Waits, without collecting it, until a child of this process has ended.
-bool WaitUntilAChildHasEnded() {
-  return ReturnedWithinAMinute([] {
-           siginfo_t info{};
-           int result = 0;
-           while ((result = ::waitid(P_ALL, 0, &info, WEXITED | WNOWAIT)) != 0 && errno == EINTR) {
-           }
-           return result;
-         }) == 0;
-}
+// One opener the stand-in started, known by its process id and a process
+// handle (a pidfd): every wait is for it alone, so no wait, not even one
+// that has run out, can take the end of another case's opener.
+class OpenerChild {
+ public:
+  OpenerChild(pid_t pid, int handle) : pid_(pid), handle_(handle) {}
+  OpenerChild(OpenerChild&& other) noexcept : pid_(other.pid_), handle_(std::exchange(other.handle_, -1)) {}
+  OpenerChild& operator=(OpenerChild&& other) noexcept {
+    std::swap(pid_, other.pid_);
+    std::swap(handle_, other.handle_);
+    return *this;
+  }
+  ~OpenerChild() {
+    if (handle_ >= 0) ::close(handle_);
+  }
 
-// Waits until this process has no child left, collecting each as it ends;
-// how many it collected (-1 when a minute was not enough).
-int CollectEveryChild() {
-  return ReturnedWithinAMinute([] {
-           int collected = 0;
-           for (;;) {
-             const pid_t child = ::waitpid(-1, nullptr, 0);
-             if (child > 0) {
-               ++collected;
-             } else if (errno != EINTR) {
-               return collected;
-             }
-           }
-         })
-      .value_or(-1);
-}
+  // Waits, without collecting it, until it has ended; false when `limit`
+  // was not enough.
+  bool EndsWithin(milliseconds limit) const { return ReadableWithin(handle_, limit); }
+
+  // Waits until it has ended and collects it: its exit status, or nothing
+  // when `limit` was not enough (it is then left as it was) or it was no
+  // longer there to collect.
+  std::optional<int> CollectWithin(milliseconds limit) const {
+    if (!EndsWithin(limit)) return std::nullopt;
+    siginfo_t info{};
+    if (Wait(info, WEXITED | WNOHANG) != 0 || info.si_pid != pid_) return std::nullopt;
+    return info.si_code == CLD_EXITED ? info.si_status : -1;
+  }
+
+  // Whether it has ended and is still there for its opener to collect.
+  bool IsLeftToCollect() const {
+    siginfo_t info{};
+    return Wait(info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid_;
+  }
+
+  // Whether it has been collected (it is no longer a child of this process).
+  bool IsCollected() const {
+    siginfo_t info{};
+    return Wait(info, WEXITED | WNOHANG | WNOWAIT) != 0 && errno == ECHILD;
+  }
+
+ private:
+  // A handle, unlike the process id, never names a later process.
+  int Wait(siginfo_t& info, int options) const {
+    int result = 0;
+    while ((result = ::waitid(P_PIDFD, static_cast<id_t>(handle_), &info, options)) != 0 && errno == EINTR) {
+    }
+    return result;
+  }
+
+  pid_t pid_;
+  int handle_;
+};
+
+// A stand-in for the desktop's opener whose processes the test knows: each
+// writes its process id into a pipe that the test reads ("$$" is the opener
+// itself, started without a shell in between). One opened on "hold" lasts
+// until the test releases it; any other lasts a moment, for the waits to
+// block through.
+class StandInOpener {
+ public:
+  StandInOpener() {
+    ::mkfifo(dir_.File("started").c_str(), 0600);
+    ::mkfifo(dir_.File("release").c_str(), 0600);
+    // Read and write both: the pipe always has a writer, so that its end
+    // between two openers never wakes the wait for the next.
+    started_ = ::open(dir_.File("started").c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    // A held opener reads this pipe until the test closes its writing end.
+    release_ = ::open(dir_.File("release").c_str(), O_RDWR | O_CLOEXEC);
+    // A held opener opens the release pipe before it says it has started,
+    // so that a release cannot come before it listens.
+    std::ofstream(program_) << "#!/bin/sh\n"
+                            << "if [ \"$1\" = hold ]; then exec 3< \"" << dir_.File("release") << "\"; fi\n"
+                            << "echo $$ > \"" << dir_.File("started") << "\"\n"
+                            << "if [ \"$1\" = hold ]; then read line <&3; else sleep 0.2; fi\n"
+                            << "exit 0\n";
+    ::chmod(program_.c_str(), 0700);
+  }
+  ~StandInOpener() {
+    Release();
+    if (started_ >= 0) ::close(started_);
+  }
+  StandInOpener(const StandInOpener&) = delete;
+  StandInOpener& operator=(const StandInOpener&) = delete;
+
+  const std::string& Program() const { return program_; }
+
+  // The next opener that has started, waited for at most a minute.
+  std::optional<OpenerChild> NextStarted() {
+    const auto deadline = std::chrono::steady_clock::now() + kAMinute;
+    std::size_t end = 0;
+    while ((end = said_.find('\n')) == std::string::npos) {
+      char text[64];
+      const ssize_t length = ::read(started_, text, sizeof text);
+      if (length > 0) {
+        said_.append(text, static_cast<std::size_t>(length));
+      } else if (length == 0 || (errno != EAGAIN && errno != EINTR) ||
+                 !ReadableWithin(started_, std::chrono::ceil<milliseconds>(
+                                               deadline - std::chrono::steady_clock::now()))) {
+        return std::nullopt;
+      }
+    }
+    const pid_t pid = std::stoi(said_.substr(0, end));
+    said_.erase(0, end + 1);
+    const int handle = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    if (handle < 0) return std::nullopt;
+    return OpenerChild(pid, handle);
+  }
+
+  // Lets the held openers end.
+  void Release() {
+    if (release_ >= 0) ::close(release_);
+    release_ = -1;
+  }
+
+ private:
+  TempDirectory dir_;
+  const std::string program_ = dir_.File("opener");
+  int started_ = -1;
+  int release_ = -1;
+  std::string said_;
+};
 
 TEST(DesktopOpenerFilesTest, OpenersThatHaveEndedAreCollectedOnTheNextOpenAndAtTheEnd) {
-  TempDirectory dir;
-  const std::string opener = dir.File("opener");
-  // Each opener lasts a moment, for the waits below to block through.
-  std::ofstream(opener) << "#!/bin/sh\nsleep 0.2\nexit 0\n";
-  chmod(opener.c_str(), 0700);
+  StandInOpener standIn;
+  std::optional<OpenerChild> second;
   {
-    DesktopOpenerFiles files(opener.c_str());
+    DesktopOpenerFiles files(standIn.Program().c_str());
     ASSERT_TRUE(files.OpenFile("https://example.org/one"));
-    ASSERT_TRUE(WaitUntilAChildHasEnded());
-    // The second open collects the first opener: only the second is left.
+    const std::optional<OpenerChild> first = standIn.NextStarted();
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(first->EndsWithin(kAMinute));
     ASSERT_TRUE(files.OpenFile("https://example.org/two"));
-    EXPECT_EQ(CollectEveryChild(), 1);
+    second = standIn.NextStarted();
+    ASSERT_TRUE(second);
+    EXPECT_TRUE(first->IsCollected()) << "the second open collects the first opener";
+    ASSERT_TRUE(second->EndsWithin(kAMinute));
   }
+  EXPECT_TRUE(second->IsCollected()) << "the end collects the last one";
+}
+
+// Waits that run out (the first opener is held past them) leave nothing
+// behind: the next opener's end is still there for its own waits to see and
+// collect.
+TEST(DesktopOpenerFilesTest, AWaitThatRunsOutLeavesTheNextOpenersEndToItsOwnWait) {
+  StandInOpener standIn;
+  std::optional<OpenerChild> held;
   {
-    DesktopOpenerFiles files(opener.c_str());
-    ASSERT_TRUE(files.OpenFile("https://example.org/three"));
-    ASSERT_TRUE(WaitUntilAChildHasEnded());
+    DesktopOpenerFiles files(standIn.Program().c_str());
+    ASSERT_TRUE(files.OpenFile("hold"));
+    held = standIn.NextStarted();
+    ASSERT_TRUE(held);
+    EXPECT_FALSE(held->EndsWithin(milliseconds(100)));
+    EXPECT_EQ(held->CollectWithin(milliseconds(100)), std::nullopt);
+
+    ASSERT_TRUE(files.OpenFile("https://example.org/next"));
+    const std::optional<OpenerChild> next = standIn.NextStarted();
+    ASSERT_TRUE(next);
+    ASSERT_TRUE(next->EndsWithin(kAMinute));
+    EXPECT_TRUE(next->IsLeftToCollect());
+    EXPECT_EQ(next->CollectWithin(kAMinute), 0);
+
+    standIn.Release();
+    ASSERT_TRUE(held->EndsWithin(kAMinute));
   }
-  // The end collects the last one.
-  errno = 0;
-  EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
-  EXPECT_EQ(errno, ECHILD);
+  // The case leaves no opener of its own behind either.
+  EXPECT_TRUE(held->IsCollected());
 }
 
 }  // namespace
