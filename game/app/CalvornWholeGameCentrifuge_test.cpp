@@ -30,6 +30,7 @@
 #include "game/logic/ZORLogicCore.h"
 #include "tests/support/CentrifugeConfigWriter.h"
 #include "tests/support/SampleInstallBuilder.h"
+#include "tests/support/SetImageBuilder.h"
 #include "tests/support/ThrowingFatalReporter.h"
 #include "tests/support/WholeGameFixture.h"
 #include "tests/support/WholeGameRun.h"
@@ -130,26 +131,44 @@ class CalvornWholeGameCentrifugeTest : public WholeGameTest {
            << ShakeReach() << " m), axes off by " << turned << ", scales " << drawn.scaleX << " "
            << drawn.scaleY << " against " << scaleX << " " << scaleY;
   }
+  // The projection's scales the set's camera gives the frames through the
+  // framework's camera: its picture is k high for 1 wide (3/4 in aspect mode
+  // 0, 9/16 in mode 1), and its field of view f (the set camera's, in
+  // degrees) gives the engine camera the angle v = atan(k tan f) both ways,
+  // which the engine projects with k / tan(v / 2) across and 1 / tan(v / 2)
+  // up.
+  DrawnCamera SetsLens() {
+    const XQCameraQy* camera = Game().GetCamera();
+    constexpr float kRadians = 3.14159265358979f / 180.0f;
+    const float k = camera->GetAspectMode() == 1 ? 9.0f / 16.0f : 3.0f / 4.0f;
+    const float v = std::atan(k * std::tan(camera->GetFieldOfView() * kRadians));
+    DrawnCamera lens;
+    lens.scaleX = k / std::tan(v / 2.0f);
+    lens.scaleY = 1.0f / std::tan(v / 2.0f);
+    return lens;
+  }
   // Whether the last frame was drawn from the set's camera: the framework's
   // camera placement (give or take the eye offset the camera holds), and the
-  // lens `lens` (its scales as the set's camera gave them when nothing else
-  // drove the camera).
-  ::testing::AssertionResult DrawnFromTheSetsCamera(const DrawnCamera& lens) {
+  // lens the framework's camera gives (`SetsLens`).
+  ::testing::AssertionResult DrawnFromTheSetsCamera() {
     const XQMatrix4 placement = Game().GetCamera()->GetFrame()->GetLocalTransform();
+    const DrawnCamera lens = SetsLens();
     const DrawnCamera drawn = Drawn();
     const float off =
         QyVector3::Length(drawn.eye - QyVector3(placement.pos.x, placement.pos.y, placement.pos.z));
     const float turned =
         QyVector3::Length(drawn.forward - QyVector3(placement.at.x, placement.at.y, placement.at.z)) +
         QyVector3::Length(drawn.up - QyVector3(placement.up.x, placement.up.y, placement.up.z));
-    if (off <= EyeOffsetLength() + 1e-3f && turned < 1e-4f && drawn.scaleX == lens.scaleX &&
-        drawn.scaleY == lens.scaleY)
+    if (off <= EyeOffsetLength() + 1e-3f && turned < 1e-4f &&
+        std::fabs(drawn.scaleX - lens.scaleX) < 1e-4f * lens.scaleX &&
+        std::fabs(drawn.scaleY - lens.scaleY) < 1e-4f * lens.scaleY)
       return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
            << "the set's camera at (" << placement.pos.x << ", " << placement.pos.y << ", " << placement.pos.z
-           << "); the frame drawn from (" << drawn.eye.x << ", " << drawn.eye.y << ", " << drawn.eye.z
-           << "), " << off << " m off, axes off by " << turned << ", scales " << drawn.scaleX << " "
-           << drawn.scaleY << " against " << lens.scaleX << " " << lens.scaleY;
+           << "), field of view " << Game().GetCamera()->GetFieldOfView() << "; the frame drawn from ("
+           << drawn.eye.x << ", " << drawn.eye.y << ", " << drawn.eye.z << "), " << off
+           << " m off, axes off by " << turned << ", scales " << drawn.scaleX << " " << drawn.scaleY
+           << " against " << lens.scaleX << " " << lens.scaleY;
   }
   XQVector3 HeroAt() { return Game().GetPlayerObject()->GetLocalTransform().pos; }
   // Once the game takes input, the player clicks the floor at (x, z) where
@@ -185,9 +204,11 @@ TEST_F(CalvornWholeGameCentrifugeTest,
   const auto play = [&](const auto& steps) { ASSERT_EQ(QyFatalTextOf(steps), "") << desktop.debugText(); };
   // The first set's frames are drawn from its own camera.
   play([&] { WaitUntilTheSetIsShown(); });
-  const DrawnCamera setLens = Drawn();
-  ASSERT_GT(setLens.scaleY, 0.0f);
-  EXPECT_TRUE(DrawnFromTheSetsCamera(setLens));
+  // The framework's camera has the field of view of the set's camera
+  // record, which the sample leaves at its default.
+  EXPECT_FLOAT_EQ(Game().GetCamera()->GetFieldOfView(),
+                  SetImageBuilder::Camera{}.hfov * 180.0f / 3.14159265f);
+  EXPECT_TRUE(DrawnFromTheSetsCamera());
 
   // The player clicks the floor at the door and walks into the second set.
   play([&] {
@@ -316,7 +337,7 @@ TEST_F(CalvornWholeGameCentrifugeTest,
   });
   ASSERT_EQ(CurrentSet(), SampleInstallBuilder::kSet);
   EXPECT_EQ(Centrifuge(), nullptr);
-  EXPECT_TRUE(DrawnFromTheSetsCamera(setLens));
+  EXPECT_TRUE(DrawnFromTheSetsCamera());
 }
 
 }  // namespace
