@@ -6,7 +6,8 @@
 // (the set's scripts hand it the camera while the player is there), the
 // shake, the particle systems and areas switched in turn and, in the last
 // phase, the flash. The player leaves by the door, and the set's camera
-// draws the frames again.
+// draws the frames again. Coming back by the set's hatch, which does not give
+// the camera back on the way, the first set takes it back as he arrives.
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,7 @@
 #include "engine/scene/QyCameraManager.h"
 #include "engine/scene/QySgCameraNode.h"
 #include "game/app/ZORApplicationPC.h"
+#include "game/camera/ZORCameraManager.h"
 #include "game/interface/ZORCursorPick.h"
 #include "game/logic/ZORLogic.h"
 #include "game/logic/ZORLogicCore.h"
@@ -170,6 +172,9 @@ class CalvornWholeGameCentrifugeTest : public WholeGameTest {
            << " m off, axes off by " << turned << ", scales " << drawn.scaleX << " " << drawn.scaleY
            << " against " << lens.scaleX << " " << lens.scaleY;
   }
+  // Whether the framework's camera holds the camera override (the set's
+  // camera does not drive the engine's).
+  bool CameraOverridden() { return Game().FindGameCameraManager()->m_disableXQCamera != 0; }
   XQVector3 HeroAt() { return Game().GetPlayerObject()->GetLocalTransform().pos; }
   // Once the game takes input, the player clicks the floor at (x, z) where
   // the frame shows it, and the hero walks there.
@@ -337,6 +342,53 @@ TEST_F(CalvornWholeGameCentrifugeTest,
   });
   ASSERT_EQ(CurrentSet(), SampleInstallBuilder::kSet);
   EXPECT_EQ(Centrifuge(), nullptr);
+  EXPECT_TRUE(DrawnFromTheSetsCamera());
+}
+
+// The first set takes the camera back as the player arrives, however he
+// comes: here the centrifuge set's hatch takes him there while the scene
+// holds the camera, as a set change of another script would, without giving
+// it back on the way.
+TEST_F(CalvornWholeGameCentrifugeTest, ComingBackByAnotherWayThanTheDoorTheFirstSetTakesTheCameraBack) {
+  sample.AddCentrifuge();
+  ASSERT_NO_FATAL_FAILURE(StartInPlay(10));
+  const auto play = [&](const auto& steps) { ASSERT_EQ(QyFatalTextOf(steps), "") << desktop.debugText(); };
+  play([&] {
+    WaitUntilTheSetIsShown();
+    WalkTo(SampleInstallBuilder::kDoor[0], SampleInstallBuilder::kDoor[2]);
+    ASSERT_TRUE(WaitFor("the second set", [&] { return CurrentSet() == SampleInstallBuilder::kSecondSet; }));
+  });
+  // In the long step 6 the scene holds the camera on view 8 for six seconds;
+  // once the shake has died down the frames are drawn from that very view,
+  // not from the set's camera.
+  play([&] {
+    ASSERT_TRUE(RunToStep(6, 3000));
+    ASSERT_TRUE(WaitFor("the shake to die down", [&] { return Centrifuge()->GetShake() < 0.005f; }));
+  });
+  ASSERT_NE(Centrifuge(), nullptr);
+  ASSERT_EQ(Centrifuge()->GetStep(), 6u);
+  EXPECT_TRUE(CameraOverridden());
+  EXPECT_TRUE(DrawnFromPreset(8));
+
+  // The player clicks the hatch in the floor and walks over it: it takes him
+  // into the first set.
+  play([&] {
+    WalkTo(SampleInstallBuilder::kCentrifugeHatch[0], SampleInstallBuilder::kCentrifugeHatch[2]);
+    ASSERT_TRUE(WaitFor("the first set", [&] { return CurrentSet() == SampleInstallBuilder::kSet; }));
+    WaitUntilTheSetIsShown();
+  });
+  ASSERT_EQ(CurrentSet(), SampleInstallBuilder::kSet);
+  EXPECT_GT(
+      std::hypot(HeroAt().x - SampleInstallBuilder::kDoor[0], HeroAt().z - SampleInstallBuilder::kDoor[2]),
+      1.0f)
+      << "he came by the hatch: the way through the door places him at the first set's door";
+  // On his arrival the first set's script gives the camera back: the
+  // framework's camera drives the engine's again, and the frames are drawn
+  // from the set's camera, through its lens.
+  play([&] {
+    ASSERT_TRUE(WaitFor("the set's camera to drive the frames again",
+                        [&] { return !CameraOverridden() && Game().GetCamera()->IsValid(); }));
+  });
   EXPECT_TRUE(DrawnFromTheSetsCamera());
 }
 
