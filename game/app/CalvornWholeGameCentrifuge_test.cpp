@@ -6,7 +6,8 @@
 // (the set's scripts hand it the camera while the player is there), the
 // shake, the particle systems and areas switched in turn and, in the last
 // phase, the flash. The player leaves by the door, and the set's camera
-// draws the frames again.
+// draws the frames again. Coming back by the set's hatch, which does not give
+// the camera back on the way, the first set takes it back as he arrives.
 
 #include <gtest/gtest.h>
 
@@ -25,11 +26,13 @@
 #include "engine/scene/QyCameraManager.h"
 #include "engine/scene/QySgCameraNode.h"
 #include "game/app/ZORApplicationPC.h"
+#include "game/camera/ZORCameraManager.h"
 #include "game/interface/ZORCursorPick.h"
 #include "game/logic/ZORLogic.h"
 #include "game/logic/ZORLogicCore.h"
 #include "tests/support/CentrifugeConfigWriter.h"
 #include "tests/support/SampleInstallBuilder.h"
+#include "tests/support/SetImageBuilder.h"
 #include "tests/support/ThrowingFatalReporter.h"
 #include "tests/support/WholeGameFixture.h"
 #include "tests/support/WholeGameRun.h"
@@ -130,27 +133,48 @@ class CalvornWholeGameCentrifugeTest : public WholeGameTest {
            << ShakeReach() << " m), axes off by " << turned << ", scales " << drawn.scaleX << " "
            << drawn.scaleY << " against " << scaleX << " " << scaleY;
   }
+  // The projection's scales the set's camera gives the frames through the
+  // framework's camera: its picture is k high for 1 wide (3/4 in aspect mode
+  // 0, 9/16 in mode 1), and its field of view f (the set camera's, in
+  // degrees) gives the engine camera the angle v = atan(k tan f) both ways,
+  // which the engine projects with k / tan(v / 2) across and 1 / tan(v / 2)
+  // up.
+  DrawnCamera SetsLens() {
+    const XQCameraQy* camera = Game().GetCamera();
+    constexpr float kRadians = 3.14159265358979f / 180.0f;
+    const float k = camera->GetAspectMode() == 1 ? 9.0f / 16.0f : 3.0f / 4.0f;
+    const float v = std::atan(k * std::tan(camera->GetFieldOfView() * kRadians));
+    DrawnCamera lens;
+    lens.scaleX = k / std::tan(v / 2.0f);
+    lens.scaleY = 1.0f / std::tan(v / 2.0f);
+    return lens;
+  }
   // Whether the last frame was drawn from the set's camera: the framework's
   // camera placement (give or take the eye offset the camera holds), and the
-  // lens `lens` (its scales as the set's camera gave them when nothing else
-  // drove the camera).
-  ::testing::AssertionResult DrawnFromTheSetsCamera(const DrawnCamera& lens) {
+  // lens the framework's camera gives (`SetsLens`).
+  ::testing::AssertionResult DrawnFromTheSetsCamera() {
     const XQMatrix4 placement = Game().GetCamera()->GetFrame()->GetLocalTransform();
+    const DrawnCamera lens = SetsLens();
     const DrawnCamera drawn = Drawn();
     const float off =
         QyVector3::Length(drawn.eye - QyVector3(placement.pos.x, placement.pos.y, placement.pos.z));
     const float turned =
         QyVector3::Length(drawn.forward - QyVector3(placement.at.x, placement.at.y, placement.at.z)) +
         QyVector3::Length(drawn.up - QyVector3(placement.up.x, placement.up.y, placement.up.z));
-    if (off <= EyeOffsetLength() + 1e-3f && turned < 1e-4f && drawn.scaleX == lens.scaleX &&
-        drawn.scaleY == lens.scaleY)
+    if (off <= EyeOffsetLength() + 1e-3f && turned < 1e-4f &&
+        std::fabs(drawn.scaleX - lens.scaleX) < 1e-4f * lens.scaleX &&
+        std::fabs(drawn.scaleY - lens.scaleY) < 1e-4f * lens.scaleY)
       return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
            << "the set's camera at (" << placement.pos.x << ", " << placement.pos.y << ", " << placement.pos.z
-           << "); the frame drawn from (" << drawn.eye.x << ", " << drawn.eye.y << ", " << drawn.eye.z
-           << "), " << off << " m off, axes off by " << turned << ", scales " << drawn.scaleX << " "
-           << drawn.scaleY << " against " << lens.scaleX << " " << lens.scaleY;
+           << "), field of view " << Game().GetCamera()->GetFieldOfView() << "; the frame drawn from ("
+           << drawn.eye.x << ", " << drawn.eye.y << ", " << drawn.eye.z << "), " << off
+           << " m off, axes off by " << turned << ", scales " << drawn.scaleX << " " << drawn.scaleY
+           << " against " << lens.scaleX << " " << lens.scaleY;
   }
+  // Whether the framework's camera holds the camera override (the set's
+  // camera does not drive the engine's).
+  bool CameraOverridden() { return Game().FindGameCameraManager()->m_disableXQCamera != 0; }
   XQVector3 HeroAt() { return Game().GetPlayerObject()->GetLocalTransform().pos; }
   // Once the game takes input, the player clicks the floor at (x, z) where
   // the frame shows it, and the hero walks there.
@@ -185,9 +209,11 @@ TEST_F(CalvornWholeGameCentrifugeTest,
   const auto play = [&](const auto& steps) { ASSERT_EQ(QyFatalTextOf(steps), "") << desktop.debugText(); };
   // The first set's frames are drawn from its own camera.
   play([&] { WaitUntilTheSetIsShown(); });
-  const DrawnCamera setLens = Drawn();
-  ASSERT_GT(setLens.scaleY, 0.0f);
-  EXPECT_TRUE(DrawnFromTheSetsCamera(setLens));
+  // The framework's camera has the field of view of the set's camera
+  // record, which the sample leaves at its default.
+  EXPECT_FLOAT_EQ(Game().GetCamera()->GetFieldOfView(),
+                  SetImageBuilder::Camera{}.hfov * 180.0f / 3.14159265f);
+  EXPECT_TRUE(DrawnFromTheSetsCamera());
 
   // The player clicks the floor at the door and walks into the second set.
   play([&] {
@@ -316,7 +342,54 @@ TEST_F(CalvornWholeGameCentrifugeTest,
   });
   ASSERT_EQ(CurrentSet(), SampleInstallBuilder::kSet);
   EXPECT_EQ(Centrifuge(), nullptr);
-  EXPECT_TRUE(DrawnFromTheSetsCamera(setLens));
+  EXPECT_TRUE(DrawnFromTheSetsCamera());
+}
+
+// The first set takes the camera back as the player arrives, however he
+// comes: here the centrifuge set's hatch takes him there while the scene
+// holds the camera, as a set change of another script would, without giving
+// it back on the way.
+TEST_F(CalvornWholeGameCentrifugeTest, ComingBackByAnotherWayThanTheDoorTheFirstSetTakesTheCameraBack) {
+  sample.AddCentrifuge();
+  ASSERT_NO_FATAL_FAILURE(StartInPlay(10));
+  const auto play = [&](const auto& steps) { ASSERT_EQ(QyFatalTextOf(steps), "") << desktop.debugText(); };
+  play([&] {
+    WaitUntilTheSetIsShown();
+    WalkTo(SampleInstallBuilder::kDoor[0], SampleInstallBuilder::kDoor[2]);
+    ASSERT_TRUE(WaitFor("the second set", [&] { return CurrentSet() == SampleInstallBuilder::kSecondSet; }));
+  });
+  // In the long step 6 the scene holds the camera on view 8 for six seconds;
+  // once the shake has died down the frames are drawn from that very view,
+  // not from the set's camera.
+  play([&] {
+    ASSERT_TRUE(RunToStep(6, 3000));
+    ASSERT_TRUE(WaitFor("the shake to die down", [&] { return Centrifuge()->GetShake() < 0.005f; }));
+  });
+  ASSERT_NE(Centrifuge(), nullptr);
+  ASSERT_EQ(Centrifuge()->GetStep(), 6u);
+  EXPECT_TRUE(CameraOverridden());
+  EXPECT_TRUE(DrawnFromPreset(8));
+
+  // The player clicks the hatch in the floor and walks over it: it takes him
+  // into the first set.
+  play([&] {
+    WalkTo(SampleInstallBuilder::kCentrifugeHatch[0], SampleInstallBuilder::kCentrifugeHatch[2]);
+    ASSERT_TRUE(WaitFor("the first set", [&] { return CurrentSet() == SampleInstallBuilder::kSet; }));
+    WaitUntilTheSetIsShown();
+  });
+  ASSERT_EQ(CurrentSet(), SampleInstallBuilder::kSet);
+  EXPECT_GT(
+      std::hypot(HeroAt().x - SampleInstallBuilder::kDoor[0], HeroAt().z - SampleInstallBuilder::kDoor[2]),
+      1.0f)
+      << "he came by the hatch: the way through the door places him at the first set's door";
+  // On his arrival the first set's script gives the camera back: the
+  // framework's camera drives the engine's again, and the frames are drawn
+  // from the set's camera, through its lens.
+  play([&] {
+    ASSERT_TRUE(WaitFor("the set's camera to drive the frames again",
+                        [&] { return !CameraOverridden() && Game().GetCamera()->IsValid(); }));
+  });
+  EXPECT_TRUE(DrawnFromTheSetsCamera());
 }
 
 }  // namespace

@@ -479,9 +479,19 @@ class SampleInstallBuilder {
   /// second set's door and the floor a few metres in, so that each view
   /// shows both. The scene drives the camera: the chapter's event manager
   /// takes it over from the set's camera as the player comes into the
-  /// second set ("a_set_camera_override") and gives it back as he leaves by
-  /// its door ("a_clear_camera_overrides").
+  /// second set ("a_set_camera_override", noted in the player's
+  /// `kCameraTakenVariable`) and gives it back ("a_clear_camera_overrides")
+  /// as he leaves by its door, and in the first set on his arrival by any
+  /// other way while the note stands. One such way is the hatch in the
+  /// second set's floor at `kCentrifugeHatch` (its tag `kHatchWayTag` above
+  /// it at the height of his head): the chapter's event manager takes him
+  /// straight to the first set when his head comes within half a metre of
+  /// it, as a set change of another script would, without giving the
+  /// camera back or placing him at the first set's door.
   static constexpr float kCentrifugeFocus[3] = {5.0f, 0.5f, 4.5f};
+  static constexpr const char* kCameraTakenVariable = "camera_taken";
+  static constexpr const char* kHatchWayTag = "hatch_way";
+  static constexpr float kCentrifugeHatch[3] = {3.5f, 0.0f, 4.5f};
   static constexpr const char* kCentrifugeInstance = "SampleCentrifuge:0";
   static constexpr const char* kCentrifugeFigure = "SampleCentrifugeFigure";
   static constexpr const char* kCentrifugeAreas[3] = {"Centrifuge|Hall:0", "Centrifuge|Pit:0",
@@ -741,8 +751,13 @@ class SampleInstallBuilder {
   // The second set of `AddDoor`: its image and its sector.
   void AddSecondSet();
   // The chapter's event manager of `AddDoor`, with the centrifuge's camera
-  // override when `AddCentrifuge` came first (SampleInstallDoor.cpp).
+  // override and its hatch when `AddCentrifuge` came first
+  // (SampleInstallDoor.cpp).
   void WriteDoorScript();
+  // With the centrifuge: declares the player's variable
+  // `kCameraTakenVariable` among his own (SampleInstallDoor.cpp), which the
+  // section's logic holds once written again (`AddSectionLogic`).
+  void AddCameraTakenVariable();
   // The area over the floor of `set`, appended to the set's sector package
   // under the scene chunk at `sceneIndex`, or under a scene of its own when
   // that is negative (SampleInstallFloorArea.cpp).

@@ -66,6 +66,8 @@ SampleInstallBuilder& SampleInstallBuilder::AddCentrifuge() {
   for (const char* area : kCentrifugeAreaDefinitions)
     m_centrifugeChunks.push_back(AreaChunk(area, 1, kCentrifugeAreaMin, kCentrifugeAreaMax));
   if (m_door) {
+    AddCameraTakenVariable();
+    AddSectionLogic();
     AddSecondSet();
     WriteDoorScript();
   } else {
