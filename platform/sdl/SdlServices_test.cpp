@@ -87,27 +87,30 @@ class OpenerChild {
   // when `limit` was not enough (it is then left as it was) or it was no
   // longer there to collect.
   std::optional<int> CollectWithin(milliseconds limit) const {
-    if (!EndsWithin(limit)) return std::nullopt;
     siginfo_t info{};
-    if (Wait(info, WEXITED | WNOHANG) != 0 || info.si_pid != pid_) return std::nullopt;
+    if (!EndsWithin(limit) || WaitForEnded(info, WEXITED) != 0 || info.si_pid != pid_) return std::nullopt;
     return info.si_code == CLD_EXITED ? info.si_status : -1;
   }
 
-  // Whether it has ended and is still there for its opener to collect.
+  // Waits, at most a minute, until it has ended; then whether it is still
+  // there for its opener to collect.
   bool IsLeftToCollect() const {
     siginfo_t info{};
-    return Wait(info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid_;
+    return EndsWithin(kAMinute) && WaitForEnded(info, WEXITED | WNOWAIT) == 0 && info.si_pid == pid_;
   }
 
-  // Whether it has been collected (it is no longer a child of this process).
+  // Waits, at most a minute, until it has ended; then whether it has been
+  // collected (it is no longer a child of this process).
   bool IsCollected() const {
     siginfo_t info{};
-    return Wait(info, WEXITED | WNOHANG | WNOWAIT) != 0 && errno == ECHILD;
+    return EndsWithin(kAMinute) && WaitForEnded(info, WEXITED | WNOWAIT) != 0 && errno == ECHILD;
   }
 
  private:
-  // A handle, unlike the process id, never names a later process.
-  int Wait(siginfo_t& info, int options) const {
+  // A blocking wait for it once it is known to have ended, so it returns at
+  // once: it is either there to collect or no longer a child. A handle,
+  // unlike the process id, never names a later process.
+  int WaitForEnded(siginfo_t& info, int options) const {
     int result = 0;
     while ((result = ::waitid(P_PIDFD, static_cast<id_t>(handle_), &info, options)) != 0 && errno == EINTR) {
     }
