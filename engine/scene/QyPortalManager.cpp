@@ -132,11 +132,10 @@ void QyPortalManager::UnlinkArea(QySgAreaNode* area) {
 
 // --- The camera's area ---------------------------------------------------------------------------
 
-void QyPortalManager::MoveCameraUnder(QySgCameraNode* camera, QySgAreaNode* area) {
+void QyPortalManager::GiveCameraArea(QySgCameraNode* camera, QySgAreaNode* area) {
   const QyNodePtr hold(camera);
   if (camera->GetParent()) camera->Destroy(0);
   camera->SetArea(area);
-  HangCamera(camera);
 }
 
 // Whether an area is switched on or off does not change which area the
@@ -146,7 +145,8 @@ void QyPortalManager::MoveCameraUnder(QySgCameraNode* camera, QySgAreaNode* area
 // one would keep its old world placement and view. While its area is off
 // the camera stands outside the tree, where its window refreshes it each
 // frame as it does any camera without a parent; it is hung under the area
-// again, as its first child, on the first pass that finds the area on.
+// again, as its first child, on the first pass that finds the area on. Each
+// pass ends here, once the camera's area is settled.
 void QyPortalManager::HangCamera(QySgCameraNode* camera) {
   auto* area = dynamic_cast<QySgAreaNode*>(camera->GetArea());
   if (!area) return;
@@ -195,7 +195,7 @@ void QyPortalManager::UpdateCameraArea(QySgCameraNode* camera, const std::vector
       const QyVector3& c2 = portal.GetCorner(2);
       const QyVector3& c3 = portal.GetCorner(3);
       if (InsideTriangle(crossing, c0, c1, c2, normal) || InsideTriangle(crossing, c0, c2, c3, normal)) {
-        MoveCameraUnder(camera, target);
+        GiveCameraArea(camera, target);
         break;
       }
     }
@@ -212,10 +212,12 @@ void QyPortalManager::UpdateCameraArea(QySgCameraNode* camera, const std::vector
   }
 
   // 3. Without an area: the area holding the camera, else the nearest.
-  if (camera->GetArea()) {
-    HangCamera(camera);
-    return;
-  }
+  if (!camera->GetArea()) SearchCameraArea(camera, areas, current);
+  HangCamera(camera);
+}
+
+void QyPortalManager::SearchCameraArea(QySgCameraNode* camera, const std::vector<QySgAreaNode*>& areas,
+                                       const QyVector3& current) {
   QySgAreaNode* chosen = nullptr;
   bool containing = false;
   float best = kNoDistance;
@@ -244,7 +246,7 @@ void QyPortalManager::UpdateCameraArea(QySgCameraNode* camera, const std::vector
       candidate->SetBaseFlags(candidate->GetBaseFlags() | kMarked);
   }
   // No area qualified: the camera keeps none and stays where it is.
-  if (chosen) MoveCameraUnder(camera, chosen);
+  if (chosen) GiveCameraArea(camera, chosen);
 }
 
 // --- Marking -------------------------------------------------------------------------------------
@@ -262,11 +264,8 @@ void QyPortalManager::MarkAllAreasVisible(QySgCameraNode* camera, const std::vec
     if (definition->GetBounds().Contains(position) && (area->GetBaseFlags() & QY_AREA_EXCLUDED) == 0)
       holding = area;
   }
-  if (holding) {
-    MoveCameraUnder(camera, holding);
-  } else {
-    HangCamera(camera);
-  }
+  if (holding) GiveCameraArea(camera, holding);
+  HangCamera(camera);
 }
 
 void QyPortalManager::MarkPortallessAreasVisible(QySgCameraNode* camera,

@@ -109,7 +109,12 @@ class QyPortalManager : public QyManagerBase {
   void MarkAllAreasVisible(QySgCameraNode* camera, const std::vector<QySgAreaNode*>& areas);
   void MarkPortallessAreasVisible(QySgCameraNode* camera, const std::vector<QySgAreaNode*>& areas);
   void Walk(QySgCameraNode* camera, QySgAreaNode* start);
-  static void MoveCameraUnder(QySgCameraNode* camera, QySgAreaNode* area);
+  // The search of `UpdateCameraArea` for a camera without an area.
+  static void SearchCameraArea(QySgCameraNode* camera, const std::vector<QySgAreaNode*>& areas,
+                               const QyVector3& current);
+  // Takes the camera out of the tree and gives it `area`; `HangCamera`
+  // places it in the tree.
+  static void GiveCameraArea(QySgCameraNode* camera, QySgAreaNode* area);
   static void HangCamera(QySgCameraNode* camera);
 
   static QyPortalManager* ms_pInstance;
