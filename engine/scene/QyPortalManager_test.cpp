@@ -40,6 +40,20 @@ class QyPortalManagerTest : public ::testing::Test {
   QyPortal& PortalOf(QySgAreaNode* area, std::uint32_t index) {
     return *world.Definition(area)->GetPortal(index);
   }
+  // Whether the camera stands in `area` and hangs under it as its first
+  // child (`hung`), or stands in it outside the tree.
+  ::testing::AssertionResult CameraIn(QySgAreaNode* area, bool hung) {
+    QySgCameraNode* camera = world.Camera();
+    const bool first = area->GetFirstChild() == camera;
+    if (camera->GetArea() == area && camera->GetParent() == (hung ? area : nullptr) && first == hung)
+      return ::testing::AssertionSuccess();
+    const auto name = [](const QyNodeBase* node) {
+      return node && node->GetName() ? node->GetName() : "none";
+    };
+    return ::testing::AssertionFailure()
+           << "the camera stands in " << name(camera->GetArea()) << " under " << name(camera->GetParent())
+           << (first ? ", first" : ", not first") << " among " << name(area) << "'s children";
+  }
 
   AreaWorld world;
   QySgAreaNode* a = nullptr;
@@ -171,18 +185,14 @@ TEST_F(QyPortalManagerTest, AStillCamerasRoomSwitchedOffForAFrameIsItsRoomAgainO
     SwitchAreaOff(a);
     Unmark({a, b, c, d});
     world.Process();
-    EXPECT_EQ(world.Camera()->GetArea(), a);
-    EXPECT_EQ(world.Camera()->GetParent(), nullptr);
-    EXPECT_FALSE(a->GetFirstChild() == world.Camera());
+    EXPECT_TRUE(CameraIn(a, false));
     EXPECT_TRUE(Marked(a));
     EXPECT_EQ(Marked(b), towardsB);
 
     SwitchAreaOn(a);
     Unmark({a, b, c, d});
     world.Process();
-    EXPECT_EQ(world.Camera()->GetArea(), a);
-    EXPECT_EQ(world.Camera()->GetParent(), a);
-    EXPECT_EQ(a->GetFirstChild(), world.Camera());
+    EXPECT_TRUE(CameraIn(a, true));
     EXPECT_TRUE(Marked(a));
     ASSERT_EQ(a->GetVisibleVolumes().size(), 1u);
     EXPECT_EQ(Marked(b), towardsB);
@@ -202,17 +212,14 @@ TEST_F(QyPortalManagerTest, ACameraThatCrossedIntoASwitchedOffRoomIsInItOnceItIs
   SwitchAreaOff(c);
   world.MoveCamera(QyVector3(20.3f, 2.5f, 0));  // through the opening at x = 20
   world.Process();
-  EXPECT_EQ(world.Camera()->GetArea(), c);
-  EXPECT_EQ(world.Camera()->GetParent(), nullptr);
+  EXPECT_TRUE(CameraIn(c, false));
 
   // Standing still in C, which comes on.
   world.PlaceCamera(QyVector3(20.3f, 2.5f, 0));
   SwitchAreaOn(c);
   Unmark({a, b, c, d});
   world.Process();
-  EXPECT_EQ(world.Camera()->GetArea(), c);
-  EXPECT_EQ(world.Camera()->GetParent(), c);
-  EXPECT_EQ(c->GetFirstChild(), world.Camera());
+  EXPECT_TRUE(CameraIn(c, true));
   EXPECT_TRUE(Marked(c));
   EXPECT_FALSE(Marked(b));  // behind the camera
 
@@ -221,8 +228,7 @@ TEST_F(QyPortalManagerTest, ACameraThatCrossedIntoASwitchedOffRoomIsInItOnceItIs
   world.Camera()->SetArea(nullptr);
   SwitchAreaOff(c);
   world.Process();
-  EXPECT_EQ(world.Camera()->GetArea(), c);
-  EXPECT_EQ(world.Camera()->GetParent(), nullptr);
+  EXPECT_TRUE(CameraIn(c, false));
 }
 
 // With culling disabled, the area holding the camera takes it whether it is
@@ -236,19 +242,16 @@ TEST_F(QyPortalManagerTest, DisabledCullingGivesTheCameraItsRoomAndHangsItThereO
 
   SwitchAreaOff(a);
   world.Process();
-  EXPECT_EQ(world.Camera()->GetArea(), a);
-  EXPECT_EQ(world.Camera()->GetParent(), nullptr);
+  EXPECT_TRUE(CameraIn(a, false));
 
   // Into B while it is off, out of every area, and B comes on.
   SwitchAreaOff(b);
   world.PlaceCamera(QyVector3(15, 2.5f, 0));
   world.Process();
-  EXPECT_EQ(world.Camera()->GetArea(), b);
-  EXPECT_EQ(world.Camera()->GetParent(), nullptr);
+  EXPECT_TRUE(CameraIn(b, false));
   SwitchAreaOn(b);
   world.Process();
-  EXPECT_EQ(world.Camera()->GetArea(), b);
-  EXPECT_EQ(world.Camera()->GetParent(), b);
+  EXPECT_TRUE(CameraIn(b, true));
   for (QySgAreaNode* area : {a, b, c, d}) EXPECT_TRUE(Marked(area));
 }
 
